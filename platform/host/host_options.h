@@ -1,0 +1,2 @@
+#pragma once
+// The host options of a run arrive with the front ends.

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("orlivan: the phone is being built");
+    return 0;
+}
