@@ -1,0 +1,12 @@
+// The umbrella header of the phone's API: what the program includes.
+#pragma once
+
+#include "wintypes.h"
+#include "winbase.h"
+#include "winstring.h"
+#include "winres.h"
+#include "fileapi.h"
+#include "libloaderapi.h"
+#include "sysinfoapi.h"
+#include "winreg.h"
+#include "shellapi.h"

@@ -1,0 +1,4 @@
+// Declared by the module that implements it.
+#pragma once
+
+#include "wintypes.h"

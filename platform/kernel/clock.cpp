@@ -1,0 +1,201 @@
+#include "platform/kernel/clock.h"
+
+#include <algorithm>
+
+namespace platform {
+
+struct Clock::Thread {
+    std::condition_variable cv;
+};
+
+namespace {
+
+// Virtual time starts here unless told otherwise: a fixed morning, so runs repeat.
+const LocalDateTime kVirtualStart = LocalDateTime::FromFields(2007, 5, 10, 8, 0, 0);
+
+thread_local std::shared_ptr<Clock::Thread> t_thread;
+
+}  // namespace
+
+Clock& Clock::Instance() {
+    static Clock clock;
+    return clock;
+}
+
+void Clock::Start(Mode mode, std::optional<LocalDateTime> start) {
+    std::lock_guard guard(lock_);
+    mode_ = mode;
+    realStart_ = std::chrono::steady_clock::now();
+    virtualNow_ = 0;
+    followHost_ = mode == Mode::Real && !start;
+    localOffsetMs_ = followHost_ ? 0 : (start ? *start : kVirtualStart).ms;
+    if (mode == Mode::Real) {
+        for (Thread* t : runQueue_) t->cv.notify_all();
+        runQueue_.clear();
+        running_ = nullptr;
+    } else if (running_ == nullptr && t_thread) {
+        running_ = t_thread.get();
+    }
+}
+
+PhoneMs Clock::NowLocked() const {
+    if (mode_ == Mode::Virtual) return virtualNow_.load();
+    const auto elapsed = std::chrono::steady_clock::now() - realStart_;
+    return static_cast<PhoneMs>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+PhoneMs Clock::Now() const { return NowLocked(); }
+
+LocalDateTime Clock::LocalNow() const {
+    const std::int64_t base =
+        followHost_ ? LocalDateTime::HostNow().ms : static_cast<std::int64_t>(Now());
+    return {base + localOffsetMs_.load()};
+}
+
+void Clock::SetLocal(const LocalDateTime& local) {
+    const std::int64_t base =
+        followHost_ ? LocalDateTime::HostNow().ms : static_cast<std::int64_t>(Now());
+    localOffsetMs_ = local.ms - base;
+}
+
+std::shared_ptr<Clock::Thread> Clock::ReserveThread() {
+    auto thread = std::make_shared<Thread>();
+    std::lock_guard guard(lock_);
+    MakeRunnable(thread.get());
+    return thread;
+}
+
+void Clock::AttachReservedThread(const std::shared_ptr<Thread>& thread) {
+    t_thread = thread;
+    std::unique_lock lock(lock_);
+    AwaitTurn(lock, thread.get());
+}
+
+void Clock::CancelReservedThread(const std::shared_ptr<Thread>& thread) {
+    std::lock_guard guard(lock_);
+    std::erase(runQueue_, thread.get());
+    if (running_ == thread.get()) PassTurn();
+}
+
+void Clock::AttachThread() {
+    if (t_thread) return;
+    t_thread = std::make_shared<Thread>();
+    std::unique_lock lock(lock_);
+    MakeRunnable(t_thread.get());
+    AwaitTurn(lock, t_thread.get());
+}
+
+void Clock::DetachThread() {
+    if (!t_thread) return;
+    {
+        std::lock_guard guard(lock_);
+        std::erase(runQueue_, t_thread.get());
+        if (running_ == t_thread.get()) PassTurn();
+    }
+    t_thread.reset();
+}
+
+bool Clock::IsPlatformThread() const { return t_thread != nullptr; }
+
+void Clock::ChildStarted() {
+    std::lock_guard guard(lock_);
+    ++children_;
+}
+
+void Clock::ChildEnded() {
+    std::lock_guard guard(lock_);
+    --children_;
+    AdvanceIfIdle();
+}
+
+std::chrono::steady_clock::time_point Clock::RealDeadline(PhoneMs deadline) const {
+    return realStart_ + std::chrono::milliseconds(deadline);
+}
+
+void Clock::MakeRunnable(Thread* thread) {
+    if (mode_ != Mode::Virtual) return;
+    runQueue_.push_back(thread);
+    if (running_ == nullptr) PassTurn();
+}
+
+void Clock::PassTurn() {
+    running_ = nullptr;
+    if (runQueue_.empty()) {
+        AdvanceIfIdle();
+        return;
+    }
+    running_ = runQueue_.front();
+    runQueue_.pop_front();
+    running_->cv.notify_all();
+}
+
+void Clock::AwaitTurn(std::unique_lock<std::mutex>& lock, Thread* thread) {
+    thread->cv.wait(lock, [&] { return mode_ != Mode::Virtual || running_ == thread; });
+}
+
+void Clock::Unblock(Waiter* waiter) {
+    auto it = std::find(blocked_.begin(), blocked_.end(), waiter);
+    if (it == blocked_.end()) return;
+    blocked_.erase(it);
+    waiter->woken = true;
+    waiter->cv->notify_all();
+    if (waiter->thread != nullptr) MakeRunnable(waiter->thread);
+}
+
+void Clock::AdvanceIfIdle() {
+    if (mode_ != Mode::Virtual || running_ != nullptr || !runQueue_.empty() || children_ > 0)
+        return;
+    Waiter* next = nullptr;
+    for (Waiter* w : blocked_) {
+        if (!w->deadline) continue;
+        if (next == nullptr || *w->deadline < *next->deadline ||
+            (*w->deadline == *next->deadline && w->sequence < next->sequence))
+            next = w;
+    }
+    if (next == nullptr) return;
+    if (*next->deadline > virtualNow_.load()) virtualNow_ = *next->deadline;
+    Unblock(next);
+}
+
+bool Clock::Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                 std::optional<PhoneMs> deadline) {
+    if (ready()) return true;
+    Thread* self = t_thread.get();
+    std::condition_variable hostCv;
+    Waiter waiter;
+    waiter.thread = self;
+    waiter.cv = self != nullptr ? &self->cv : &hostCv;
+    waiter.ready = &ready;
+    waiter.deadline = deadline;
+    for (;;) {
+        if (deadline && NowLocked() >= *deadline) return ready();
+        waiter.woken = false;
+        waiter.sequence = nextSequence_++;
+        blocked_.push_back(&waiter);
+        if (self != nullptr && running_ == self) PassTurn();
+        while (!waiter.woken) {
+            if (mode_ == Mode::Real && deadline) {
+                if (waiter.cv->wait_until(lock, RealDeadline(*deadline)) ==
+                        std::cv_status::timeout &&
+                    !waiter.woken)
+                    Unblock(&waiter);
+            } else {
+                waiter.cv->wait(lock);
+            }
+        }
+        if (self != nullptr) AwaitTurn(lock, self);
+        if (ready()) return true;
+    }
+}
+
+void Clock::Notify() {
+    // Copy first: unblocking edits the list. Blocked waiters are kept in the order they
+    // blocked, so the woken ones queue up in that order.
+    const std::vector<Waiter*> waiting = blocked_;
+    for (Waiter* w : waiting) {
+        if ((*w->ready)()) Unblock(w);
+    }
+}
+
+}  // namespace platform

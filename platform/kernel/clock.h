@@ -1,0 +1,115 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/kernel/local_time.h"
+
+namespace platform {
+
+// Milliseconds of phone time elapsed since the clock started.
+using PhoneMs = std::uint64_t;
+
+// The one clock of the phone, and the scheduler of every platform wait.
+//
+// All kernel state (events, mutexes, message queues, timers) is guarded by one lock,
+// `Clock::Lock()`. A platform thread that must wait calls `Wait` with that lock held and
+// a predicate over the guarded state; whoever changes that state calls `Notify`.
+//
+// In real mode threads run freely and a wait with a deadline ends at that real time.
+// In virtual mode the platform threads take turns: one runs at a time, the others wait
+// for their turn in the order they became ready. Time stands still while any of them can
+// run or a child process runs; once all are blocked, the clock jumps to the earliest
+// deadline and wakes that waiter (the oldest wait on a tie). The same inputs therefore
+// always give the same order of events.
+class Clock {
+public:
+    enum class Mode { Real, Virtual };
+    struct Thread;
+
+    static Clock& Instance();
+
+    // Starts the clock at elapsed time 0. `start` is the phone's local time now; without
+    // it, real mode follows the host's local time and virtual mode starts at
+    // 2007-05-10 08:00:00. Threads already attached stay attached.
+    void Start(Mode mode, std::optional<LocalDateTime> start = std::nullopt);
+    Mode mode() const { return mode_; }
+    bool IsVirtual() const { return mode_ == Mode::Virtual; }
+
+    // Phone time elapsed since Start: the base of tick counts, timers and sleeps.
+    PhoneMs Now() const;
+    // The phone's local date and time.
+    LocalDateTime LocalNow() const;
+    // Sets the phone's local time as a user would; elapsed time and running timers
+    // are not moved.
+    void SetLocal(const LocalDateTime& local);
+
+    std::mutex& Lock() { return lock_; }
+
+    // Platform threads. The creator reserves the new thread's place (so that it is
+    // runnable from that moment, in creation order); the new thread then attaches with
+    // it, which returns once it may run.
+    std::shared_ptr<Thread> ReserveThread();
+    void AttachReservedThread(const std::shared_ptr<Thread>& thread);
+    void CancelReservedThread(const std::shared_ptr<Thread>& thread);
+    // For threads not created through CreateThread (the host's main thread).
+    void AttachThread();
+    void DetachThread();
+    bool IsPlatformThread() const;
+
+    // While a child process runs, virtual time stands still.
+    void ChildStarted();
+    void ChildEnded();
+
+    // Blocks the calling thread, with `lock` (the clock's lock) held, until `ready()`
+    // holds or the phone's clock reaches `deadline`. Returns `ready()`. Host threads that
+    // are not platform threads may wait too; they do not take turns.
+    bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+              std::optional<PhoneMs> deadline);
+    // Re-checks every blocked waiter after a change of guarded state. Lock held.
+    void Notify();
+
+private:
+    struct Waiter {
+        Thread* thread = nullptr;  // null for a host thread
+        std::condition_variable* cv = nullptr;
+        const std::function<bool()>* ready = nullptr;
+        std::optional<PhoneMs> deadline;
+        std::uint64_t sequence = 0;
+        bool woken = false;
+    };
+
+    Clock() = default;
+    PhoneMs NowLocked() const;
+    void Unblock(Waiter* waiter);
+    void MakeRunnable(Thread* thread);
+    void PassTurn();
+    void AwaitTurn(std::unique_lock<std::mutex>& lock, Thread* thread);
+    void AdvanceIfIdle();
+    std::chrono::steady_clock::time_point RealDeadline(PhoneMs deadline) const;
+
+    std::mutex lock_;
+    Mode mode_ = Mode::Real;
+    std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
+    std::atomic<PhoneMs> virtualNow_{0};
+    // Local time = offset + elapsed phone time, or offset + the host's local time when
+    // following the host.
+    std::atomic<std::int64_t> localOffsetMs_{0};
+    std::atomic<bool> followHost_{true};
+
+    Thread* running_ = nullptr;  // whose turn it is (virtual mode)
+    std::deque<Thread*> runQueue_;
+    int children_ = 0;
+    std::uint64_t nextSequence_ = 0;
+    std::vector<Waiter*> blocked_;
+};
+
+}  // namespace platform

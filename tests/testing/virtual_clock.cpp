@@ -1,0 +1,18 @@
+#include "testing/virtual_clock.h"
+
+#include "platform/kernel/thread_registry.h"
+
+namespace testing_support {
+
+void VirtualClockTest::SetUp() {
+    platform::Clock::Instance().Start(platform::Clock::Mode::Virtual);
+    platform::Clock::Instance().AttachThread();
+}
+
+void VirtualClockTest::TearDown() {
+    EXPECT_EQ(platform::ThreadRegistry::Instance().Running(), 0)
+        << "a thread created by the test is still running";
+    platform::Clock::Instance().DetachThread();
+}
+
+}  // namespace testing_support
