@@ -1,0 +1,74 @@
+#include "platform/hardware/event_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/kernel/clock.h"
+
+namespace platform {
+
+EventLog& EventLog::Instance() {
+    static EventLog log;
+    return log;
+}
+
+bool EventLog::Open(const std::string& target) {
+    std::lock_guard guard(lock_);
+    if (ownsFd_ && fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
+    target_.clear();
+    if (target == "-") {
+        fd_ = STDOUT_FILENO;
+    } else {
+        fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ < 0) return false;
+        ownsFd_ = true;
+    }
+    target_ = target;
+    return true;
+}
+
+void EventLog::Close() {
+    std::lock_guard guard(lock_);
+    if (ownsFd_ && fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
+    target_.clear();
+}
+
+bool EventLog::IsOpen() const {
+    std::lock_guard guard(lock_);
+    return fd_ >= 0;
+}
+
+void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
+    std::lock_guard guard(lock_);
+    if (fd_ < 0) return;
+    nlohmann::ordered_json line;
+    line["t"] = Clock::Instance().LocalNow().ToString();
+    line["ev"] = ev;
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    // Invalid UTF-8 in a field must not lose the line.
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void LogEvent(std::string_view ev, const nlohmann::ordered_json& fields) {
+    EventLog::Instance().Write(ev, fields);
+}
+
+}  // namespace platform
