@@ -49,8 +49,9 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStar
                 thread->Finish(code);
                 c.Notify();
             }
-            c.DetachThread();
+            // Counted out before giving up the turn, so whoever runs next sees it ended.
             platform::ThreadRegistry::Instance().Ended();
+            c.DetachThread();
         }).detach();
     } catch (const std::system_error&) {
         clock.CancelReservedThread(turn);
