@@ -1,0 +1,141 @@
+#include "platform/host/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    unsigned vk;
+};
+
+constexpr KeyName kKeys[] = {
+    {"softleft", 112}, {"softright", 113}, {"talk", 114}, {"end", 115},   {"home", 91},
+    {"back", 27},      {"action", 13},     {"up", 38},    {"down", 40},   {"left", 37},
+    {"right", 39},     {"star", 119},      {"hash", 120}, {"volup", 117}, {"voldown", 118},
+    {"record", 121},   {"jog", 131},
+};
+
+std::optional<unsigned long long> ParseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    unsigned long long value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// What follows the command word, as written (for file names and command lines).
+std::string Rest(const std::string& line, const std::string& command) {
+    const auto at = line.find(command);
+    std::string rest = line.substr(at + command.size());
+    const auto first = rest.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const auto last = rest.find_last_not_of(" \t\r");
+    return rest.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<unsigned> ParseKeyName(const std::string& word) {
+    for (const KeyName& k : kKeys) {
+        if (word == k.name) return k.vk;
+    }
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return static_cast<unsigned>(word[0]);
+    if (auto n = ParseNumber(word); n && *n >= 1 && *n <= 254) return static_cast<unsigned>(*n);
+    return std::nullopt;
+}
+
+std::optional<unsigned long long> ParseDuration(const std::string& word) {
+    struct Unit {
+        const char* suffix;
+        unsigned long long ms;
+    };
+    constexpr Unit kUnits[] = {{"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}};
+    constexpr unsigned long long kLimit = 10ULL * 365 * 24 * 3'600'000;  // ten years
+    for (const Unit& u : kUnits) {
+        const std::string_view suffix = u.suffix;
+        if (word.size() > suffix.size() && word.ends_with(suffix)) {
+            const auto n =
+                ParseNumber(std::string_view(word).substr(0, word.size() - suffix.size()));
+            if (!n || *n > kLimit / u.ms) return std::nullopt;
+            return *n * u.ms;
+        }
+    }
+    const auto n = ParseNumber(word);
+    if (!n || *n > kLimit / 1000) return std::nullopt;
+    return *n * 1000;
+}
+
+ScriptParse ParseScript(std::istream& in, const std::string& name) {
+    ScriptParse result;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& problem) {
+        result.error = name + ":" + std::to_string(number) + ": " + problem;
+        result.commands.clear();
+        return result;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const std::vector<std::string> words = Words(line);
+        if (words.empty()) continue;
+        const std::string& verb = words[0];
+        ScriptCommand c;
+        c.line = number;
+        if (verb == "wait") {
+            if (words.size() != 2) return fail("wait takes one duration");
+            const auto ms = ParseDuration(words[1]);
+            if (!ms) return fail("bad duration \"" + words[1] + "\"");
+            c.kind = ScriptCommand::Kind::Wait;
+            c.milliseconds = *ms;
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            c.kind = verb == "key"       ? ScriptCommand::Kind::Key
+                     : verb == "keydown" ? ScriptCommand::Kind::KeyDown
+                                         : ScriptCommand::Kind::KeyUp;
+            if (words.size() < 2 || (verb != "key" && words.size() != 2))
+                return fail(verb == "key" ? "key takes one or more keys" : verb + " takes one key");
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const auto vk = ParseKeyName(words[i]);
+                if (!vk) return fail("unknown key \"" + words[i] + "\"");
+                c.keys.push_back(*vk);
+            }
+        } else if (verb == "time") {
+            if (words.size() != 2) return fail("time takes YYYY-MM-DDTHH:MM:SS");
+            const auto t = LocalDateTime::Parse(words[1]);
+            if (!t) return fail("bad time \"" + words[1] + "\"");
+            c.kind = ScriptCommand::Kind::Time;
+            c.time = *t;
+        } else if (verb == "screenshot" || verb == "windows") {
+            c.kind = verb == "screenshot" ? ScriptCommand::Kind::Screenshot
+                                          : ScriptCommand::Kind::Windows;
+            c.text = Rest(line, verb);
+            if (c.text.empty()) return fail(verb + " needs a file");
+        } else if (verb == "run") {
+            c.kind = ScriptCommand::Kind::Run;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                if (i > 1) c.text += ' ';
+                c.text += words[i];
+            }
+        } else if (verb == "quit") {
+            if (words.size() != 1) return fail("quit takes nothing");
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + verb + "\"");
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+}  // namespace platform

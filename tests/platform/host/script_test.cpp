@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/host/script.h"
+
+namespace {
+
+using platform::ParseScript;
+using Kind = platform::ScriptCommand::Kind;
+
+platform::ScriptParse Parse(const std::string& text) {
+    std::istringstream in(text);
+    return ParseScript(in, "s.txt");
+}
+
+TEST(ScriptTest, ReadsEveryCommand) {
+    const auto r = Parse(
+        "# a day\n"
+        "\n"
+        "wait 750ms\nwait 10s\nwait 5m\nwait 2h\nwait 3   # plain seconds\n"
+        "key softleft 5 down 112\nkeydown action\nkeyup 13\n"
+        "time 2007-05-10T13:59:59\n"
+        "screenshot out dir/main.png\nwindows w.json\n"
+        "run Hide\nrun\nquit\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 14u);
+    const unsigned long long waits[] = {750, 10'000, 300'000, 7'200'000, 3000};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.commands[i].kind, Kind::Wait);
+        EXPECT_EQ(r.commands[i].milliseconds, waits[i]);
+    }
+    EXPECT_EQ(r.commands[5].keys, (std::vector<unsigned>{112, '5', 40, 112}));
+    EXPECT_EQ(r.commands[6].kind, Kind::KeyDown);
+    EXPECT_EQ(r.commands[7].keys, (std::vector<unsigned>{13}));
+    EXPECT_EQ(r.commands[8].time.ToString(), "2007-05-10T13:59:59.000");
+    EXPECT_EQ(r.commands[9].text, "out dir/main.png");
+    EXPECT_EQ(r.commands[11].text, "Hide");
+    EXPECT_EQ(r.commands[12].text, "");
+    EXPECT_EQ(r.commands[13].kind, Kind::Quit);
+    EXPECT_EQ(r.commands[13].line, 16);
+}
+
+TEST(ScriptTest, ABadLineIsNamedAndNothingRuns) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1s\nfly away\n", "s.txt:2: unknown command \"fly\""},
+        {"key softmiddle\n", "s.txt:1: unknown key \"softmiddle\""},
+        {"key 300\n", "s.txt:1: unknown key \"300\""},
+        {"key\n", "s.txt:1: key takes one or more keys"},
+        {"keydown up down\n", "s.txt:1: keydown takes one key"},
+        {"wait 5x\n", "s.txt:1: bad duration \"5x\""},
+        {"wait -5s\n", "s.txt:1: bad duration \"-5s\""},
+        {"wait 99999999999999999999h\n", "s.txt:1: bad duration \"99999999999999999999h\""},
+        {"time 2007-05-10 14:00:00\n", "s.txt:1: time takes YYYY-MM-DDTHH:MM:SS"},
+        {"time 2007-05-10T25:00:00\n", "s.txt:1: bad time \"2007-05-10T25:00:00\""},
+        {"screenshot\n", "s.txt:1: screenshot needs a file"},
+    };
+    for (const auto& [text, error] : cases) {
+        const auto r = Parse(text);
+        EXPECT_EQ(r.error, error) << text;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+}  // namespace
