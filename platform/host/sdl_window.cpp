@@ -1,0 +1,168 @@
+#include "platform/host/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::atomic<Uint32> g_wakeEvent{0};
+
+struct KeyMap {
+    SDL_Keycode key;
+    bool shift;
+    unsigned vk;
+};
+
+// Keypad keys: the soft keys on F1/F2 would clash with help, so they sit on F5/F6 and on
+// the two keys beside the space bar that people reach for first.
+constexpr KeyMap kKeys[] = {
+    {SDLK_F5, false, 112},          {SDLK_F6, false, 113},       {SDLK_LALT, false, 112},
+    {SDLK_RALT, false, 113},        {SDLK_F3, false, 114},       {SDLK_F4, false, 115},
+    {SDLK_HOME, false, 91},         {SDLK_ESCAPE, false, 27},    {SDLK_BACKSPACE, false, 27},
+    {SDLK_RETURN, false, 13},       {SDLK_KP_ENTER, false, 13},  {SDLK_UP, false, 38},
+    {SDLK_DOWN, false, 40},         {SDLK_LEFT, false, 37},      {SDLK_RIGHT, false, 39},
+    {SDLK_KP_MULTIPLY, false, 119}, {SDLK_8, true, 119},         {SDLK_3, true, 120},
+    {SDLK_PAGEUP, false, 117},      {SDLK_PAGEDOWN, false, 118}, {SDLK_F7, false, 121},
+    {SDLK_F8, false, 131},
+};
+
+int ScaleFor(int width, int height) {
+    SDL_DisplayMode mode;
+    int scale = 3;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        while (scale > 1 && (width * scale > mode.w - 40 || height * scale > mode.h - 80)) --scale;
+    }
+    return scale;
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+const char* SdlWindow::KeyHelp() {
+    return "keys: F5 or left Alt = left soft key, F6 or right Alt = right soft key,\n"
+           "      arrows = navigation, Enter = action, Esc or Backspace = back, Home = home,\n"
+           "      0-9, * (Shift+8 or keypad *), # (Shift+3) = keypad, F3 = talk, F4 = end,\n"
+           "      Page Up/Down = volume, F7 = record, F8 = jog dial, F11 = screenshot,\n"
+           "      F1 = this help, closing the window powers the phone off\n";
+}
+
+unsigned SdlWindow::KeypadKeyFor(int sdlKeycode, bool shift) {
+    for (const KeyMap& k : kKeys) {
+        if (k.key == sdlKeycode && (k.shift == shift || !k.shift)) {
+            if (k.shift == shift) return k.vk;
+        }
+    }
+    if (!shift && sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9)
+        return static_cast<unsigned>('0' + (sdlKeycode - SDLK_0));
+    if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9)
+        return static_cast<unsigned>('1' + (sdlKeycode - SDLK_KP_1));
+    if (sdlKeycode == SDLK_KP_0) return '0';
+    return 0;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    g_wakeEvent = SDL_RegisterEvents(1);
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    w->impl_ = std::make_unique<Impl>();
+    Impl& impl = *w->impl_;
+    impl.width = width;
+    impl.height = height;
+    const int scale = ScaleFor(width, height);
+    impl.window = SDL_CreateWindow("鸣钟精灵 phone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+    if (impl.window == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
+    if (impl.renderer == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(impl.renderer, width, height);
+    SDL_RenderSetIntegerScale(impl.renderer, SDL_TRUE);
+    impl.texture = SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (impl.texture == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (!impl_) return;
+    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Wake() {
+    const Uint32 type = g_wakeEvent.load();
+    if (type == 0 || type == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+bool SdlWindow::Run(const Callbacks& callbacks) {
+    Impl& impl = *impl_;
+    Frame frame;
+    auto present = [&] {
+        if (callbacks.frame(frame) && frame.width == impl.width && frame.height == impl.height) {
+            SDL_UpdateTexture(impl.texture, nullptr, frame.pixels.data(),
+                              impl.width * static_cast<int>(sizeof(std::uint32_t)));
+        }
+        SDL_SetRenderDrawColor(impl.renderer, 24, 24, 24, 255);
+        SDL_RenderClear(impl.renderer);
+        SDL_RenderCopy(impl.renderer, impl.texture, nullptr, nullptr);
+        SDL_RenderPresent(impl.renderer);
+    };
+    present();
+    while (callbacks.running()) {
+        SDL_Event event;
+        // No polling: the phone wakes this loop when it has a new frame or stops.
+        if (SDL_WaitEvent(&event) == 0) return false;
+        bool redraw = false;
+        do {
+            if (event.type == SDL_QUIT) return true;
+            if (event.type == g_wakeEvent.load()) redraw = true;
+            if (event.type == SDL_WINDOWEVENT) redraw = true;
+            if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)) {
+                const bool down = event.type == SDL_KEYDOWN;
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (down && key == SDLK_F1) {
+                    std::fputs(KeyHelp(), stdout);
+                    std::fflush(stdout);
+                } else if (down && key == SDLK_F11 && event.key.repeat == 0) {
+                    std::puts(callbacks.screenshot().c_str());
+                    std::fflush(stdout);
+                } else if (event.key.repeat == 0) {
+                    const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (const unsigned vk = KeypadKeyFor(key, shift)) callbacks.key(vk, down);
+                }
+            }
+        } while (SDL_PollEvent(&event) != 0);
+        if (redraw) present();
+    }
+    return false;
+}
+
+}  // namespace platform
