@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry_store.h"
+
+namespace platform {
+
+// One open key. Its writes stay pending until Flush (closing the key flushes), and then become
+// durable together in one transaction: a process that dies before leaves none of them, one
+// that dies during leaves all or none. Reads through this key see its pending writes; other
+// keys and processes see committed data only. A key opened at a root writes through at once.
+class RegistryKey {
+public:
+    RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id);
+
+    RegistryKeyId id() const { return id_; }
+    RegistryStore& store() const { return *store_; }
+    const std::shared_ptr<RegistryStore>& shared_store() const { return store_; }
+
+    RegistryError GetValue(std::u16string_view name, RegistryValue* value);
+    RegistryError SetValue(std::u16string_view name, std::uint32_t type,
+                           std::span<const std::uint8_t> data);
+    // NotFound when there is no such value.
+    RegistryError DeleteValue(std::u16string_view name);
+    // The values in the order they were first written, pending writes included.
+    RegistryError ValueAt(std::size_t index, RegistryValue* value);
+    RegistryError SubkeyAt(std::size_t index, std::u16string* name);
+
+    // Commits the pending writes. KeyDeleted when the key was deleted meanwhile: the writes
+    // are then dropped. On other failures they stay pending.
+    RegistryError Flush();
+    bool HasPendingWrites() const;
+
+private:
+    struct Pending {
+        std::u16string fold;
+        bool deleted = false;
+        RegistryValue value;
+    };
+    const Pending* FindPending(std::u16string_view fold) const;
+
+    mutable std::mutex lock_;
+    std::shared_ptr<RegistryStore> store_;
+    RegistryKeyId id_ = 0;
+    bool writeThrough_ = false;
+    std::vector<Pending> pending_;  // one entry per name, in order of first write
+};
+
+}  // namespace platform
