@@ -5,6 +5,7 @@
 #include "winbase.h"
 #include "winstring.h"
 #include "winres.h"
+#include "wingdi.h"
 #include "fileapi.h"
 #include "libloaderapi.h"
 #include "sysinfoapi.h"

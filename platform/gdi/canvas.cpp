@@ -1,0 +1,185 @@
+#include "platform/gdi/canvas.h"
+
+#include <bit>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::uint32_t ScaleToMask(std::uint32_t component8, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = bits >= 8 ? component8 << (bits - 8) : component8 >> (8 - bits);
+    return (v << shift) & mask;
+}
+
+std::uint32_t ScaleFromMask(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = (value & mask) >> shift;
+    if (bits >= 8) return v >> (bits - 8);
+    std::uint32_t max = (1u << bits) - 1u;
+    return (v * 255u + max / 2) / max;
+}
+
+}  // namespace
+
+Canvas Canvas::Of(Surface& surface) {
+    if (surface.empty()) return Canvas();
+    return Canvas(reinterpret_cast<std::uint8_t*>(surface.Row(0)),
+                  surface.stride() * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)),
+                  surface.width(), surface.height(), 32, nullptr, 0, nullptr, false);
+}
+
+Canvas::Canvas(std::uint8_t* first, std::ptrdiff_t strideBytes, int width, int height,
+               int bitsPerPixel, const std::uint32_t* palette, int paletteSize,
+               const std::uint32_t masks[3], bool monochromeDdb)
+    : first_(first),
+      stride_(strideBytes),
+      width_(width),
+      height_(height),
+      bpp_(bitsPerPixel),
+      palette_(palette),
+      paletteSize_(paletteSize),
+      monoDdb_(monochromeDdb) {
+    if (masks != nullptr) {
+        masks_[0] = masks[0];
+        masks_[1] = masks[1];
+        masks_[2] = masks[2];
+    }
+    switch (bpp_) {
+        case 1:
+            valueMask_ = 0x1u;
+            break;
+        case 4:
+            valueMask_ = 0xFu;
+            break;
+        case 8:
+            valueMask_ = 0xFFu;
+            break;
+        case 16:
+            valueMask_ = 0xFFFFu;
+            break;
+        default:
+            valueMask_ = 0x00FFFFFFu;
+            break;
+    }
+}
+
+std::uint32_t Canvas::Get(int x, int y) const {
+    const std::uint8_t* row = Row(y);
+    const auto ux = static_cast<std::size_t>(x);
+    switch (bpp_) {
+        case 1:
+            return (row[ux >> 3] >> (7 - (ux & 7))) & 1u;
+        case 4:
+            return (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4);
+        case 8:
+            return row[ux];
+        case 16:
+            return static_cast<std::uint32_t>(row[2 * ux] | (row[2 * ux + 1] << 8));
+        case 24: {
+            const std::uint8_t* p = row + 3 * ux;
+            return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+        }
+        default:
+            return reinterpret_cast<const std::uint32_t*>(row)[ux] & 0x00FFFFFFu;
+    }
+}
+
+void Canvas::Put(int x, int y, std::uint32_t value) {
+    std::uint8_t* row = Row(y);
+    const auto ux = static_cast<std::size_t>(x);
+    switch (bpp_) {
+        case 1: {
+            auto bit = static_cast<std::uint8_t>(0x80u >> (ux & 7));
+            if (value & 1u)
+                row[ux >> 3] = static_cast<std::uint8_t>(row[ux >> 3] | bit);
+            else
+                row[ux >> 3] = static_cast<std::uint8_t>(row[ux >> 3] & ~bit);
+            break;
+        }
+        case 4: {
+            std::uint8_t& b = row[ux >> 1];
+            if (ux & 1)
+                b = static_cast<std::uint8_t>((b & 0xF0u) | (value & 0x0Fu));
+            else
+                b = static_cast<std::uint8_t>((b & 0x0Fu) | ((value & 0x0Fu) << 4));
+            break;
+        }
+        case 8:
+            row[ux] = static_cast<std::uint8_t>(value);
+            break;
+        case 16:
+            row[2 * ux] = static_cast<std::uint8_t>(value);
+            row[2 * ux + 1] = static_cast<std::uint8_t>(value >> 8);
+            break;
+        case 24: {
+            std::uint8_t* p = row + 3 * ux;
+            p[0] = static_cast<std::uint8_t>(value);
+            p[1] = static_cast<std::uint8_t>(value >> 8);
+            p[2] = static_cast<std::uint8_t>(value >> 16);
+            break;
+        }
+        default:
+            reinterpret_cast<std::uint32_t*>(row)[ux] = value & 0x00FFFFFFu;
+            break;
+    }
+}
+
+std::uint32_t Canvas::FromColor(COLORREF color) const {
+    std::uint32_t xrgb = XrgbFromColorref(color & 0x00FFFFFFu);
+    if (bpp_ >= 24) return xrgb;
+    std::uint32_t r = (xrgb >> 16) & 0xFF, g = (xrgb >> 8) & 0xFF, b = xrgb & 0xFF;
+    if (bpp_ == 16)
+        return ScaleToMask(r, masks_[0]) | ScaleToMask(g, masks_[1]) | ScaleToMask(b, masks_[2]);
+    if (palette_ == nullptr || paletteSize_ <= 0) {
+        // No colour table: black and white by brightness.
+        return (r * 30 + g * 59 + b * 11) >= 128 * 100 ? valueMask_ : 0u;
+    }
+    std::uint32_t best = 0;
+    std::uint32_t bestDistance = 0xFFFFFFFFu;
+    for (int i = 0; i < paletteSize_; ++i) {
+        std::uint32_t p = palette_[i];
+        if ((p & 0x00FFFFFFu) == xrgb) return static_cast<std::uint32_t>(i);
+        int dr = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>(r);
+        int dg = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(g);
+        int db = static_cast<int>(p & 0xFF) - static_cast<int>(b);
+        auto d = static_cast<std::uint32_t>(dr * dr + dg * dg + db * db);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<std::uint32_t>(i);
+        }
+    }
+    return best;
+}
+
+std::uint32_t Canvas::ToXrgb(std::uint32_t value) const {
+    if (bpp_ >= 24) return value & 0x00FFFFFFu;
+    if (bpp_ == 16) {
+        return (ScaleFromMask(value, masks_[0]) << 16) | (ScaleFromMask(value, masks_[1]) << 8) |
+               ScaleFromMask(value, masks_[2]);
+    }
+    value &= valueMask_;
+    if (palette_ == nullptr || paletteSize_ <= 0) return value ? 0x00FFFFFFu : 0u;
+    if (value >= static_cast<std::uint32_t>(paletteSize_)) return 0u;
+    return palette_[value] & 0x00FFFFFFu;
+}
+
+COLORREF Canvas::ToColor(std::uint32_t value) const { return ColorrefFromXrgb(ToXrgb(value)); }
+
+bool Canvas::SameFormat(const Canvas& other) const {
+    if (bpp_ != other.bpp_) return false;
+    if (bpp_ >= 24) return true;
+    if (bpp_ == 16) return std::memcmp(masks_, other.masks_, sizeof masks_) == 0;
+    if (palette_ == other.palette_) return true;
+    if (palette_ == nullptr || other.palette_ == nullptr) return false;
+    return paletteSize_ == other.paletteSize_ &&
+           std::memcmp(palette_, other.palette_,
+                       static_cast<std::size_t>(paletteSize_) * sizeof(std::uint32_t)) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/gdi/font_library.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <utility>
+
+// Fontconfig loses a few hundred bytes while it parses its configuration files, once per
+// process; the leak checker of sanitized builds is told to expect it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace platform {
+
+namespace {
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool operator<(const FontFile& o) const {
+        return path != o.path ? path < o.path : index < o.index;
+    }
+};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return s;
+}
+
+const char* const kDefaultFamily = "WenQuanYi Micro Hei";
+
+}  // namespace
+
+FontFace::FontFace(void* library, const std::string& path, int index) : path_(path) {
+    FT_Face f = nullptr;
+    if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), index, &f) == 0) face_ = f;
+}
+
+FontFace::~FontFace() {
+    if (face_ != nullptr) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+struct FontLibrary::Impl {
+    FT_Library library = nullptr;
+    FcConfig* config = nullptr;
+    std::map<std::string, std::optional<FontFile>> families;  // lower-case name -> file
+    std::map<FontFile, std::shared_ptr<FontFace>> faces;
+    std::optional<FontFile> defaultFile;
+    bool defaultResolved = false;
+
+    // The file of `family` when a font of exactly that family is installed.
+    std::optional<FontFile> Match(const std::string& family, const char* lang) {
+        if (config == nullptr) return std::nullopt;
+        FcPattern* pattern = FcPatternCreate();
+        if (!family.empty())
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (lang != nullptr)
+            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match == nullptr) return std::nullopt;
+        std::optional<FontFile> out;
+        bool familyMatches = family.empty();
+        FcChar8* name = nullptr;
+        for (int i = 0;
+             !familyMatches && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            familyMatches = Lower(reinterpret_cast<const char*>(name)) == Lower(family);
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            out = FontFile{reinterpret_cast<const char*>(file), index};
+        }
+        FcPatternDestroy(match);
+        return out;
+    }
+
+    std::optional<FontFile> Default() {
+        if (!defaultResolved) {
+            defaultResolved = true;
+            defaultFile = Match(kDefaultFamily, nullptr);
+            if (!defaultFile) defaultFile = Match("", "zh-cn");
+        }
+        return defaultFile;
+    }
+};
+
+FontLibrary& FontLibrary::Instance() {
+    // Never destroyed: fonts may be released by static destructors at exit.
+    static FontLibrary* library = new FontLibrary();
+    return *library;
+}
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+    if (FT_Init_FreeType(&impl_->library) != 0) impl_->library = nullptr;
+    impl_->config = FcInitLoadConfigAndFonts();
+}
+
+FontLibrary::~FontLibrary() = default;
+
+std::shared_ptr<FontFace> FontLibrary::FaceFor(const std::string& family) {
+    std::lock_guard guard(lock_);
+    if (impl_->library == nullptr) return nullptr;
+    std::string key = Lower(family);
+    auto known = impl_->families.find(key);
+    std::optional<FontFile> file;
+    if (known != impl_->families.end()) {
+        file = known->second;
+    } else {
+        file = family.empty() ? std::nullopt : impl_->Match(family, nullptr);
+        impl_->families.emplace(key, file);
+    }
+    if (!file) file = impl_->Default();
+    if (!file) return nullptr;
+    auto& face = impl_->faces[*file];
+    if (!face) {
+        face = std::make_shared<FontFace>(impl_->library, file->path, file->index);
+        if (!face->valid()) {
+            face.reset();
+            return nullptr;
+        }
+    }
+    return face;
+}
+
+std::string FontLibrary::DefaultFamilyPath() {
+    std::lock_guard guard(lock_);
+    auto file = impl_->Default();
+    return file ? file->path : std::string();
+}
+
+}  // namespace platform
