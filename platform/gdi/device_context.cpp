@@ -134,7 +134,8 @@ void DeviceContext::FillSolid(const RECT& rect, COLORREF color) {
     RECT target = ToCanvas(rect);
     if (RectEmpty(target)) return;
     std::uint32_t value = c.FromColor(color);
-    for (const RECT& part : EffectiveClip().Intersected(target).rects())
+    const Region area = EffectiveClip().Intersected(target);
+    for (const RECT& part : area.rects())
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x) c.Put(x, y, value);
 }
@@ -150,7 +151,8 @@ void DeviceContext::FillRegion(const Region& logicalRegion, COLORREF color) {
     Region target = logicalRegion;
     target.Offset(viewportOrg.x + origin_.x, viewportOrg.y + origin_.y);
     std::uint32_t value = c.FromColor(color);
-    for (const RECT& part : Region::Combine(EffectiveClip(), target, Region::Op::And).rects())
+    const Region area = Region::Combine(EffectiveClip(), target, Region::Op::And);
+    for (const RECT& part : area.rects())
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x) c.Put(x, y, value);
 }
@@ -395,7 +397,8 @@ void DeviceContext::DrawString(int x, int y, std::u16string_view text, const INT
     if (bkMode == OPAQUE) {
         std::uint32_t bk = c.FromColor(bkColor);
         RECT cell{origin.x, origin.y, origin.x + penX, origin.y + m.height};
-        for (const RECT& part : clip.Intersected(cell).rects())
+        const Region area = clip.Intersected(cell);
+        for (const RECT& part : area.rects())
             for (int py = part.top; py < part.bottom; ++py)
                 for (int px = part.left; px < part.right; ++px) c.Put(px, py, bk);
     }
