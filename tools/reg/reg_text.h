@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry_value.h"
+
+namespace regtool {
+
+// Strict UTF-8 to UTF-16: false for bytes that are not UTF-8.
+bool DecodeUtf8(std::string_view text, std::u16string* out);
+// Text as the bytes of a REG_SZ value: UTF-16LE, with its terminator.
+std::vector<std::uint8_t> StringBytes(std::u16string_view text);
+
+// Four bytes as a little-endian number.
+std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data);
+
+// "REG_SZ", "REG_DWORD" ...; "REG_0x1234" for numbers without a name.
+std::string TypeName(std::uint32_t type);
+// The type of a name (any case); false for an unknown one.
+bool ParseTypeName(std::string_view name, std::uint32_t* type);
+
+// A value's data as the query command shows it.
+std::string DisplayData(const platform::RegistryValue& value);
+// Command-line data for a value of type, or null with *error set.
+bool ParseData(std::uint32_t type, std::string_view text, std::vector<std::uint8_t>* data,
+               std::string* error);
+
+}  // namespace regtool

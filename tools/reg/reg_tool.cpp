@@ -1,0 +1,457 @@
+#include "tools/reg/reg_tool.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/registry/registry_text.h"
+#include "tools/reg/reg_file.h"
+#include "tools/reg/reg_text.h"
+#include "winreg.h"
+
+namespace regtool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orlivan-reg [--device DIR] COMMAND\n"
+    "  query KEY [/v NAME | /ve] [/s]\n"
+    "  add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
+    "  delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "  export KEY FILE.reg [/y]\n"
+    "  import FILE.reg\n"
+    "KEY is HKCU\\path (also HKEY_CURRENT_USER, HKLM, HKCR, HKU); names ignore case.\n"
+    "TYPE is REG_SZ (the default), REG_DWORD, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY or\n"
+    "REG_NONE. The device is DIR, else $ORLIVAN_DEVICE, else $XDG_DATA_HOME/orlivan/device.\n";
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::filesystem::path DefaultDevice() {
+    const char* device = std::getenv("ORLIVAN_DEVICE");
+    if (device != nullptr && device[0] != '\0') return device;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/')
+        return std::filesystem::path(data) / "orlivan" / "device";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return {};
+    return std::filesystem::path(home) / ".local" / "share" / "orlivan" / "device";
+}
+
+std::string ValueLabel(std::u16string_view name) {
+    return name.empty() ? "(Default)" : platform::regtext::ToUtf8(name);
+}
+
+// Written beside the target and renamed over it, so that a failed export leaves no half file.
+const char* WriteWhole(const std::filesystem::path& file, const std::string& text) {
+    std::string temp = file.string() + ".orlivan-reg-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return std::strerror(errno);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < text.size() && error == 0) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno != EINTR) error = errno;
+        if (put > 0) done += static_cast<std::size_t>(put);
+    }
+    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return std::strerror(error);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+RegTool::RegTool(std::ostream& out, std::ostream& err, std::istream& in)
+    : out_(out), err_(err), in_(in) {}
+
+int RegTool::Fail(const std::string& message) {
+    err_ << "orlivan-reg: " << message << "\n";
+    return kFailed;
+}
+
+bool RegTool::Confirm(const std::string& question) {
+    out_ << question << std::flush;
+    std::string answer;
+    if (!std::getline(in_, answer)) {
+        out_ << "\n";
+        return false;
+    }
+    answer = Lower(answer);
+    return answer == "y" || answer == "yes";
+}
+
+int RegTool::Run(const std::vector<std::string>& args) {
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+        const std::string& option = args[i];
+        if (option == "--help") {
+            out_ << kUsage;
+            return kOk;
+        }
+        if (option == "--version") {
+            out_ << "orlivan-reg 0.1.0\n";
+            return kOk;
+        }
+        if (option == "--device") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail("--device needs a folder");
+            device_ = args[++i];
+        } else if (option.rfind("--device=", 0) == 0 && option.size() > 9) {
+            device_ = option.substr(9);
+        } else {
+            return Fail("unknown option " + option + " (see --help)");
+        }
+    }
+    Request request;
+    if (!ParseRequest({args.begin() + static_cast<std::ptrdiff_t>(i), args.end()}, &request)) {
+        return kFailed;
+    }
+    switch (request.command) {
+        case Command::Query:
+            return Query(request);
+        case Command::Add:
+            return Add(request);
+        case Command::Delete:
+            return Delete(request);
+        case Command::Export:
+            return Export(request);
+        case Command::Import:
+            return Import(request);
+    }
+    return kFailed;
+}
+
+bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* request) {
+    if (words.empty()) {
+        Fail("no command (query, add, delete, export or import; see --help)");
+        return false;
+    }
+    const std::string command = Lower(words[0]);
+    std::string allowed;  // the options of the command
+    std::size_t positionals = 1;
+    if (command == "query") {
+        request->command = Command::Query;
+        allowed = "/v /ve /s";
+    } else if (command == "add") {
+        request->command = Command::Add;
+        allowed = "/v /ve /t /d /f";
+    } else if (command == "delete") {
+        request->command = Command::Delete;
+        allowed = "/v /ve /va /f";
+    } else if (command == "export") {
+        request->command = Command::Export;
+        allowed = "/y";
+        positionals = 2;
+    } else if (command == "import") {
+        request->command = Command::Import;
+        allowed = "";
+    } else {
+        Fail("unknown command " + words[0] + " (query, add, delete, export or import)");
+        return false;
+    }
+
+    std::vector<std::string> plain;
+    std::vector<std::string> seen;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const std::string option = Lower(word);
+        // Only the option names are options: /tmp/a.reg is a file.
+        if (std::string_view(" /v /ve /va /s /t /d /f /y ").find(" " + option + " ") ==
+            std::string_view::npos) {
+            plain.push_back(word);
+            continue;
+        }
+        const bool known = (" " + allowed + " ").find(" " + option + " ") != std::string::npos;
+        if (!known) {
+            Fail("option " + word + " is not known to " + command);
+            return false;
+        }
+        if (std::find(seen.begin(), seen.end(), option) != seen.end()) {
+            Fail("option " + word + " is given twice");
+            return false;
+        }
+        seen.push_back(option);
+        const bool takesArgument = option == "/v" || option == "/t" || option == "/d";
+        std::string argument;
+        if (takesArgument) {
+            if (i + 1 >= words.size()) {
+                Fail("option " + word + " needs a value");
+                return false;
+            }
+            argument = words[++i];
+        }
+        if (option == "/v" || option == "/ve") {
+            if (request->value || request->allValues) {
+                Fail("give only one of /v, /ve and /va");
+                return false;
+            }
+            std::u16string name;
+            if (!DecodeUtf8(argument, &name)) {
+                Fail("the value name is not valid UTF-8");
+                return false;
+            }
+            request->value = name;
+        } else if (option == "/va") {
+            if (request->value) {
+                Fail("give only one of /v, /ve and /va");
+                return false;
+            }
+            request->allValues = true;
+        } else if (option == "/s") {
+            request->recursive = true;
+        } else if (option == "/f" || option == "/y") {
+            request->force = true;
+        } else if (option == "/t") {
+            request->type = argument;
+        } else if (option == "/d") {
+            request->data = argument;
+        }
+    }
+    if (plain.size() < positionals) {
+        Fail(command == "import"   ? "import needs a FILE.reg"
+             : command == "export" ? "export needs a KEY and a FILE.reg"
+                                   : command + " needs a KEY");
+        return false;
+    }
+    if (plain.size() > positionals) {
+        Fail("unexpected argument " + plain[positionals]);
+        return false;
+    }
+    if (request->command == Command::Import) {
+        request->file = plain[0];
+        return true;
+    }
+    if (const char* problem = RegKeyPath::Parse(plain[0], &request->key)) {
+        Fail(plain[0] + ": " + problem);
+        return false;
+    }
+    if (request->command == Command::Export) request->file = plain[1];
+    return true;
+}
+
+int RegTool::OpenRegistry() {
+    if (device_.empty()) device_ = DefaultDevice();
+    if (device_.empty()) {
+        err_ << "orlivan-reg: no device directory: use --device DIR or set ORLIVAN_DEVICE\n";
+        return kUnusable;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(device_, ec);
+    if (ec) {
+        err_ << "orlivan-reg: " << device_.string() << ": " << ec.message() << "\n";
+        return kUnusable;
+    }
+    const std::filesystem::path file = device_ / "registry.db";
+    if (auto problem = platform::RegistryStore::Check(file)) {
+        err_ << "orlivan-reg: " << *problem << "\n";
+        return kUnusable;
+    }
+    std::string message;
+    store_ = platform::RegistryStore::Open(file, &message);
+    if (store_ == nullptr) {
+        err_ << "orlivan-reg: " << message << "\n";
+        return kUnusable;
+    }
+    return kOk;
+}
+
+int RegTool::StoreFailure(platform::RegistryError error) {
+    std::string detail = store_ != nullptr ? store_->LastMessage() : std::string();
+    err_ << "orlivan-reg: " << platform::RegistryErrorText(error)
+         << (detail.empty() ? "" : " (" + detail + ")") << "\n";
+    return error == platform::RegistryError::Unreadable ? kUnusable : kFailed;
+}
+
+void RegTool::PrintKey(platform::RegistryKeyId id, const RegKeyPath& path, bool recursive,
+                       const std::optional<std::u16string>& only) {
+    out_ << path.ToString() << "\n";
+    std::vector<platform::RegistryValue> values;
+    store_->ListValues(id, &values);
+    const std::u16string fold = only ? platform::regtext::Fold(*only) : std::u16string();
+    for (const platform::RegistryValue& value : values) {
+        if (only && platform::regtext::Fold(value.name) != fold) continue;
+        out_ << "    " << ValueLabel(value.name) << "    " << TypeName(value.type) << "    "
+             << DisplayData(value) << "\n";
+    }
+    out_ << "\n";
+    if (only) return;
+    std::vector<std::u16string> names;
+    store_->ListSubkeys(id, &names);
+    for (const std::u16string& name : names) {
+        RegKeyPath child = path;
+        if (!child.path.empty()) child.path += u'\\';
+        child.path += name;
+        platform::RegistryKeyId childId = 0;
+        if (store_->OpenKey(id, name, &childId) != platform::RegistryError::None) continue;
+        if (recursive) {
+            PrintKey(childId, child, true, std::nullopt);
+        } else {
+            out_ << child.ToString() << "\n";
+        }
+    }
+}
+
+int RegTool::Query(const Request& request) {
+    if (const int status = OpenRegistry(); status != kOk) return status;
+    RegKeyPath stored;
+    platform::RegistryKeyId id = 0;
+    platform::RegistryError error = ResolveKey(*store_, request.key, &stored, &id);
+    if (error == platform::RegistryError::NotFound) {
+        return Fail("the key " + request.key.ToString() + " was not found");
+    }
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    if (request.value) {
+        platform::RegistryValue value;
+        error = store_->GetValue(id, *request.value, &value);
+        if (error == platform::RegistryError::NotFound) {
+            return Fail("the value " + ValueLabel(*request.value) + " was not found in " +
+                        stored.ToString());
+        }
+        if (error != platform::RegistryError::None) return StoreFailure(error);
+    }
+    PrintKey(id, stored, request.recursive, request.value);
+    return kOk;
+}
+
+int RegTool::Add(const Request& request) {
+    std::uint32_t type = REG_SZ;
+    if (request.type && !ParseTypeName(*request.type, &type)) {
+        return Fail("unknown type " + *request.type +
+                    " (REG_SZ, REG_DWORD, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY, REG_NONE)");
+    }
+    if (!request.value && (request.type || request.data)) {
+        return Fail("/t and /d need /v NAME or /ve");
+    }
+    std::vector<std::uint8_t> data;
+    if (request.value) {
+        const std::string text =
+            request.data.value_or(type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN ? "0" : "");
+        std::string problem;
+        if (!ParseData(type, text, &data, &problem)) return Fail(problem);
+    }
+    if (const int status = OpenRegistry(); status != kOk) return status;
+
+    const platform::RegistryKeyId root = platform::RegistryStore::RootId(request.key.root);
+    platform::RegistryBatch batch;
+    if (request.value) {
+        RegKeyPath stored;
+        platform::RegistryKeyId id = 0;
+        platform::RegistryValue existing;
+        if (!request.force &&
+            ResolveKey(*store_, request.key, &stored, &id) == platform::RegistryError::None &&
+            store_->GetValue(id, *request.value, &existing) == platform::RegistryError::None &&
+            !Confirm("Value " + ValueLabel(*request.value) + " exists, overwrite (Yes/No)? ")) {
+            return Fail("nothing changed");
+        }
+        batch.SetValue(root, request.key.path, {*request.value, type, std::move(data)});
+    } else {
+        batch.CreateKey(root, request.key.path);
+    }
+    const platform::RegistryError error = store_->Apply(batch);
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    out_ << "The operation completed successfully.\n";
+    return kOk;
+}
+
+int RegTool::Delete(const Request& request) {
+    if (request.key.path.empty() && !request.value && !request.allValues) {
+        return Fail("a root key cannot be deleted");
+    }
+    if (const int status = OpenRegistry(); status != kOk) return status;
+    RegKeyPath stored;
+    platform::RegistryKeyId id = 0;
+    platform::RegistryError error = ResolveKey(*store_, request.key, &stored, &id);
+    if (error == platform::RegistryError::NotFound) {
+        return Fail("the key " + request.key.ToString() + " was not found");
+    }
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+
+    const platform::RegistryKeyId root = platform::RegistryStore::RootId(request.key.root);
+    platform::RegistryBatch batch;
+    std::string question;
+    if (request.value) {
+        platform::RegistryValue value;
+        error = store_->GetValue(id, *request.value, &value);
+        if (error == platform::RegistryError::NotFound) {
+            return Fail("the value " + ValueLabel(*request.value) + " was not found in " +
+                        stored.ToString());
+        }
+        if (error != platform::RegistryError::None) return StoreFailure(error);
+        question = "Delete the registry value " + ValueLabel(*request.value) + " (Yes/No)? ";
+        batch.DeleteValue(root, request.key.path, *request.value);
+    } else if (request.allValues) {
+        std::vector<platform::RegistryValue> values;
+        error = store_->ListValues(id, &values);
+        if (error != platform::RegistryError::None) return StoreFailure(error);
+        question = "Delete all values under the registry key " + stored.ToString() + " (Yes/No)? ";
+        for (const auto& value : values) batch.DeleteValue(root, request.key.path, value.name);
+    } else {
+        question = "Permanently delete the registry key " + stored.ToString() + " (Yes/No)? ";
+        batch.DeleteKey(root, request.key.path);
+    }
+    if (!request.force && !Confirm(question)) return Fail("nothing deleted");
+    error = store_->Apply(batch);
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    out_ << "The operation completed successfully.\n";
+    return kOk;
+}
+
+int RegTool::Export(const Request& request) {
+    if (const int status = OpenRegistry(); status != kOk) return status;
+    std::string text;
+    std::string problem;
+    const platform::RegistryError error = RegFile::Export(*store_, request.key, &text, &problem);
+    if (error == platform::RegistryError::NotFound) {
+        return Fail("the key " + request.key.ToString() + " was not found");
+    }
+    if (error == platform::RegistryError::InvalidName) {
+        return Fail("cannot export " + problem + ": its name holds a line break");
+    }
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    std::error_code ec;
+    if (std::filesystem::exists(request.file, ec) && !request.force &&
+        !Confirm("File " + request.file.string() + " exists, overwrite (Yes/No)? ")) {
+        return Fail("nothing written");
+    }
+    if (const char* failure = WriteWhole(request.file, text)) {
+        return Fail("cannot write " + request.file.string() + ": " + failure);
+    }
+    out_ << "The operation completed successfully.\n";
+    return kOk;
+}
+
+int RegTool::Import(const Request& request) {
+    std::ifstream in(request.file, std::ios::binary);
+    if (!in) return Fail("cannot read " + request.file.string() + ": " + std::strerror(errno));
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return Fail("cannot read " + request.file.string());
+    platform::RegistryBatch batch;
+    int line = 0;
+    std::string problem;
+    if (!RegFile::Parse(bytes, &batch, &line, &problem)) {
+        return Fail(request.file.string() + ":" + std::to_string(line) + ": " + problem);
+    }
+    if (const int status = OpenRegistry(); status != kOk) return status;
+    const platform::RegistryError error = store_->Apply(batch);
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    out_ << "The operation completed successfully.\n";
+    return kOk;
+}
+
+}  // namespace regtool
