@@ -98,6 +98,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
         h.biHeight == 0 || h.biHeight < -Bitmap::kMaxDimension)
         return nullptr;
     int bpp = h.biBitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
     const auto* table = reinterpret_cast<const std::uint8_t*>(pbmi) + h.biSize;
     std::vector<std::uint32_t> palette;
     std::uint32_t masks[3] = {0, 0, 0};
