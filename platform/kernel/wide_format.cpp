@@ -1,0 +1,246 @@
+#include "platform/kernel/wide_format.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/kernel/text_encoding.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::u16string_view kNull = u"(null)";
+
+// Collects output and drops whatever goes past the room it was given.
+class BoundedWriter {
+public:
+    BoundedWriter(char16_t* out, std::size_t room) : out_(out), room_(room) {}
+
+    void Put(char16_t ch) {
+        if (written_ < room_) out_[written_++] = ch;
+    }
+    void Put(std::u16string_view text) {
+        for (char16_t ch : text) Put(ch);
+    }
+    void Repeat(char16_t ch, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) Put(ch);
+    }
+    std::size_t written() const { return written_; }
+
+private:
+    char16_t* out_;
+    std::size_t room_;
+    std::size_t written_ = 0;
+};
+
+enum class Size { kDefault, kShort, kLong, kLongLong };
+
+struct Spec {
+    bool leftAlign = false;
+    bool zeroPad = false;
+    bool alternate = false;
+    std::size_t width = 0;
+    bool hasPrecision = false;
+    std::size_t precision = 0;
+    Size size = Size::kDefault;
+};
+
+bool IsDigit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+
+std::size_t ReadNumber(const char16_t*& p) {
+    std::size_t value = 0;
+    while (IsDigit(*p)) {
+        // Widths beyond the output limit make no difference; keep the number bounded.
+        if (value < 100000) value = value * 10 + static_cast<std::size_t>(*p - u'0');
+        ++p;
+    }
+    return value;
+}
+
+void PutPadded(BoundedWriter& w, const Spec& spec, std::u16string_view body) {
+    const std::size_t pad = spec.width > body.size() ? spec.width - body.size() : 0;
+    if (!spec.leftAlign) w.Repeat(u' ', pad);
+    w.Put(body);
+    if (spec.leftAlign) w.Repeat(u' ', pad);
+}
+
+void PutNumber(BoundedWriter& w, const Spec& spec, bool negative, std::uint64_t magnitude,
+               unsigned radix, bool upper) {
+    const char16_t* digits = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
+    std::u16string body;
+    while (magnitude != 0) {
+        body.insert(body.begin(), digits[magnitude % radix]);
+        magnitude /= radix;
+    }
+    const std::size_t minDigits = spec.hasPrecision ? spec.precision : 1;
+    const bool wasZero = body.empty();
+    if (body.size() < minDigits) body.insert(0, minDigits - body.size(), u'0');
+    std::u16string prefix;
+    if (negative) prefix = u"-";
+    if (spec.alternate && radix == 16 && !wasZero) prefix += upper ? u"0X" : u"0x";
+    const std::size_t length = prefix.size() + body.size();
+    if (spec.zeroPad && !spec.leftAlign && !spec.hasPrecision && spec.width > length) {
+        body.insert(0, spec.width - length, u'0');
+    }
+    PutPadded(w, spec, prefix + body);
+}
+
+void PutSigned(BoundedWriter& w, const Spec& spec, std::int64_t value) {
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    PutNumber(w, spec, negative, magnitude, 10, false);
+}
+
+std::int64_t ReadSigned(std::va_list& args, Size size) {
+    switch (size) {
+        case Size::kLongLong:
+            return va_arg(args, long long);
+        case Size::kShort:
+            return static_cast<short>(va_arg(args, int));
+        default:
+            return va_arg(args, int);
+    }
+}
+
+std::uint64_t ReadUnsigned(std::va_list& args, Size size) {
+    switch (size) {
+        case Size::kLongLong:
+            return va_arg(args, unsigned long long);
+        case Size::kShort:
+            return static_cast<unsigned short>(va_arg(args, unsigned int));
+        default:
+            return va_arg(args, unsigned int);
+    }
+}
+
+// One conversion starting after its '%'. Returns false, reading no argument, when the
+// text is no conversion this formatter knows; p is then left where it started.
+bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
+    const char16_t* q = p;
+    Spec spec;
+    for (;; ++q) {
+        if (*q == u'-') {
+            spec.leftAlign = true;
+        } else if (*q == u'0') {
+            spec.zeroPad = true;
+        } else if (*q == u'#') {
+            spec.alternate = true;
+        } else {
+            break;
+        }
+    }
+    spec.width = ReadNumber(q);
+    if (*q == u'.') {
+        ++q;
+        spec.hasPrecision = true;
+        spec.precision = ReadNumber(q);
+    }
+    // h: short numbers, narrow characters; l: the phone's 32-bit long, wide characters.
+    bool narrow = false;
+    bool wide = false;
+    if (*q == u'h') {
+        spec.size = Size::kShort;
+        narrow = true;
+        ++q;
+    } else if (q[0] == u'l' && q[1] == u'l') {
+        spec.size = Size::kLongLong;
+        q += 2;
+    } else if (*q == u'l' || *q == u'w') {
+        spec.size = Size::kLong;
+        wide = true;
+        ++q;
+    } else if (q[0] == u'I' && q[1] == u'6' && q[2] == u'4') {
+        spec.size = Size::kLongLong;
+        q += 3;
+    }
+    const char16_t type = *q;
+    switch (type) {
+        case u'd':
+        case u'i':
+            PutSigned(w, spec, ReadSigned(args, spec.size));
+            break;
+        case u'u':
+            PutNumber(w, spec, false, ReadUnsigned(args, spec.size), 10, false);
+            break;
+        case u'x':
+        case u'X':
+            PutNumber(w, spec, false, ReadUnsigned(args, spec.size), 16, type == u'X');
+            break;
+        case u'c':
+        case u'C': {
+            const bool isNarrow = type == u'C' ? !wide : narrow;
+            const unsigned int value = va_arg(args, unsigned int);
+            const auto ch = isNarrow ? static_cast<char16_t>(value & 0xFFu)
+                                     : static_cast<char16_t>(value & 0xFFFFu);
+            PutPadded(w, spec, std::u16string_view(&ch, 1));
+            break;
+        }
+        case u's':
+        case u'S': {
+            const bool isNarrow = type == u'S' ? !wide : narrow;
+            std::u16string converted;
+            std::u16string_view text;
+            if (isNarrow) {
+                const char* s = va_arg(args, const char*);
+                if (s == nullptr) {
+                    text = kNull;
+                } else {
+                    converted = ToUtf16(s);
+                    text = converted;
+                }
+            } else {
+                const char16_t* s = va_arg(args, const char16_t*);
+                text = s == nullptr ? kNull : std::u16string_view(s);
+            }
+            if (spec.hasPrecision && text.size() > spec.precision) {
+                text = text.substr(0, spec.precision);
+            }
+            PutPadded(w, spec, text);
+            break;
+        }
+        default:
+            return false;
+    }
+    p = q + 1;
+    return true;
+}
+
+}  // namespace
+
+std::size_t FormatWide(char16_t* out, std::size_t capacity, const char16_t* format,
+                       std::va_list args) {
+    if (out == nullptr || capacity == 0) return 0;
+    BoundedWriter w(out, capacity - 1);
+    // A copy of our own: a va_list parameter may be a pointer, which a reference cannot bind.
+    std::va_list ap;
+    va_copy(ap, args);
+    if (format != nullptr) {
+        const char16_t* p = format;
+        while (*p != 0) {
+            if (*p != u'%') {
+                w.Put(*p++);
+                continue;
+            }
+            ++p;
+            if (*p == u'%') {
+                w.Put(*p++);
+                continue;
+            }
+            if (Convert(w, p, ap)) continue;
+            // Not a conversion: the '%' and the text up to and including the letter
+            // that ended it stand as they are.
+            w.Put(u'%');
+            while (*p == u'-' || *p == u'0' || *p == u'#' || *p == u'.' || IsDigit(*p)) {
+                w.Put(*p++);
+            }
+            if (*p != 0) w.Put(*p++);
+        }
+    }
+    va_end(ap);
+    out[w.written()] = 0;
+    return w.written();
+}
+
+}  // namespace platform

@@ -1,4 +1,0 @@
-// Placeholder until the string table is generated.
-namespace orlivan_resources {
-int placeholder = 0;
-}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testing/temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    const std::string command =
+        std::string(ORLIVAN_BINARY_DIR) + "/orlivan_rc " + arguments + " 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 256> chunk;
+    while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr)
+        run.output += chunk.data();
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The build runs the compiler as a command; what matters there is its exit status, the
+// message on standard error and that no stale output survives.
+TEST(RcTool, BadInputFailsWithFileAndLineAndRemovesTheOutput) {
+    testing_support::TempDir dir;
+    const auto good = dir.path() / "good.rsrc";
+    const auto bad = dir.path() / "bad.rsrc";
+    const auto out = dir.path() / "out.cpp";
+    const auto dep = dir.path() / "out.d";
+    Write(good, "strings\n    1 \"鸣钟精灵\"\nend\n");
+    Write(bad, "// comment\nmenu 7\n    item 1 \"a\"\nend\nbar 7\n    key 1 text 99\nend\n");
+
+    const ToolRun ok = RunTool("--output " + out.string() + " --depfile " + dep.string() +
+                               " --function testing::Res " + good.string());
+    ASSERT_EQ(ok.status, 0) << ok.output;
+    ASSERT_TRUE(std::filesystem::exists(out));
+    std::ifstream depIn(dep);
+    const std::string deps((std::istreambuf_iterator<char>(depIn)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(deps.find(good.string()), std::string::npos);
+
+    const ToolRun failed =
+        RunTool("--output " + out.string() + " " + good.string() + " " + bad.string());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output,
+              bad.string() + ":6: error: the key's text, string 99, is not in the string table\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    EXPECT_EQ(RunTool("--output " + out.string()).status, 2);
+    EXPECT_EQ(RunTool("--output " + out.string() + " --function 9x " + good.string()).status, 2);
+}
+
+}  // namespace
