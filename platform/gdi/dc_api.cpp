@@ -113,7 +113,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         case VERTRES:
             return screen ? screen->height() : 320;
         case BITSPIXEL:
-            return dc->kind() == DeviceContext::Kind::Memory ? 32 : 32;
+            return 32;  // the display's depth, whatever is selected
         case PLANES:
             return 1;
         case NUMCOLORS:
