@@ -1,6 +1,7 @@
 #include "tools/reg/reg_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>

@@ -118,11 +118,15 @@ TEST_F(RegistryProcessTest, AProcessKilledWhileCommittingLeavesOneWholeImage) {
         }
         kill(child, SIGKILL);
         EXPECT_EQ(ExitStatus(child), 128 + SIGKILL);
-        close(commits[0]);
+        // Every commit it reported is there, and at most the one it was reporting besides.
         close(commits[1]);
+        int reported = wanted;
+        char byte = 0;
+        while (read(commits[0], &byte, 1) == 1) reported++;
+        close(commits[0]);
         const DWORD reached = CommonGeneration();
-        EXPECT_GE(reached, start + static_cast<DWORD>(wanted));
-        EXPECT_LE(reached, start + static_cast<DWORD>(wanted) + 1);
+        EXPECT_GE(reached, start + static_cast<DWORD>(reported));
+        EXPECT_LE(reached, start + static_cast<DWORD>(reported) + 1);
     }
 }
 
