@@ -75,7 +75,8 @@ LONG Resolve(HKEY hKey, std::shared_ptr<RegistryKey>* key) {
         RegistryError error = RegistryError::None;
         std::shared_ptr<RegistryStore> store = RegistrySession::Instance().Store(&error);
         if (store == nullptr) return ToWin32(error);
-        *key = std::make_shared<RegistryKey>(std::move(store), RegistryStore::RootId(root));
+        // A predefined key is never closed: what it writes is committed at once.
+        *key = std::make_shared<RegistryKey>(std::move(store), RegistryStore::RootId(root), true);
         return ERROR_SUCCESS;
     }
     *key = KeyHandleTable::Instance().Get(hKey);

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-RegistryKey::RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id)
-    : store_(std::move(store)), id_(id), writeThrough_(RegistryStore::IsRoot(id)) {}
+RegistryKey::RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id, bool writeThrough)
+    : store_(std::move(store)), id_(id), writeThrough_(writeThrough) {}
 
 const RegistryKey::Pending* RegistryKey::FindPending(std::u16string_view fold) const {
     for (const Pending& pending : pending_) {

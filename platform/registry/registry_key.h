@@ -15,10 +15,11 @@ namespace platform {
 // One open key. Its writes stay pending until Flush (closing the key flushes), and then become
 // durable together in one transaction: a process that dies before leaves none of them, one
 // that dies during leaves all or none. Reads through this key see its pending writes; other
-// keys and processes see committed data only. A key opened at a root writes through at once.
+// keys and processes see committed data only. A key that is never closed (a predefined root
+// key) writes through at once instead.
 class RegistryKey {
 public:
-    RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id);
+    RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id, bool writeThrough = false);
 
     RegistryKeyId id() const { return id_; }
     RegistryStore& store() const { return *store_; }

@@ -309,7 +309,11 @@ TEST_F(RegistryTest, WritesOfAHandleBecomeVisibleToOthersWhenItCloses) {
     HKEY root = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, 0, &root), ERROR_SUCCESS);
     EXPECT_EQ(GetDword(root, u"atroot"), 5u);
+    // An opened handle on a root is a key like any other: committed when closed.
+    SetDword(root, u"ThroughHandle", 6);
+    EXPECT_EQ(GetDword(HKEY_CURRENT_USER, u"ThroughHandle"), ~0u);
     RegCloseKey(root);
+    EXPECT_EQ(GetDword(HKEY_CURRENT_USER, u"ThroughHandle"), 6u);
     RegCloseKey(reader);
 }
 
