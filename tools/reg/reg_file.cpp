@@ -73,7 +73,7 @@ void AppendHex(const std::vector<std::uint8_t>& data, std::string* line) {
 platform::RegistryError ExportKey(platform::RegistryStore& store, const RegKeyPath& path,
                                   platform::RegistryKeyId id, std::string* text,
                                   std::string* problem) {
-    *text += "[" + path.ToString() + "]\n";
+    text->append("[").append(path.ToString()).append("]\n");
     std::vector<platform::RegistryValue> values;
     platform::RegistryError error = store.ListValues(id, &values);
     if (error != platform::RegistryError::None) return error;

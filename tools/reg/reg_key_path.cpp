@@ -103,7 +103,7 @@ platform::RegistryError ResolveKey(platform::RegistryStore& store, const RegKeyP
 
 std::string RegKeyPath::ToString() const {
     std::string text = RootName(root);
-    if (!path.empty()) text += "\\" + platform::regtext::ToUtf8(path);
+    if (!path.empty()) text.append("\\").append(platform::regtext::ToUtf8(path));
     return text;
 }
 

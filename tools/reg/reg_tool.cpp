@@ -439,8 +439,10 @@ int RegTool::Export(const Request& request) {
 int RegTool::Import(const Request& request) {
     std::ifstream in(request.file, std::ios::binary);
     if (!in) return Fail("cannot read " + request.file.string() + ": " + std::strerror(errno));
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream contents;
+    contents << in.rdbuf();
     if (in.bad()) return Fail("cannot read " + request.file.string());
+    const std::string bytes = contents.str();
     platform::RegistryBatch batch;
     int line = 0;
     std::string problem;
