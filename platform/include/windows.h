@@ -11,3 +11,5 @@
 #include "sysinfoapi.h"
 #include "winreg.h"
 #include "shellapi.h"
+#include "winuser.h"
+#include "commctrl.h"

@@ -1,0 +1,53 @@
+#include "platform/user/hotkey_table.h"
+
+#include <algorithm>
+
+namespace platform {
+
+DWORD HotkeyTable::Register(const Hotkey& hotkey) {
+    if (hotkey.vk == 0 || hotkey.vk > 0xFE ||
+        (hotkey.modifiers & ~(MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN | MOD_KEYUP)) != 0)
+        return ERROR_INVALID_PARAMETER;
+    for (const Hotkey& h : hotkeys_) {
+        if (h.vk == hotkey.vk && KeyModifiers(h.modifiers) == KeyModifiers(hotkey.modifiers) &&
+            !(h.hwnd == hotkey.hwnd && h.id == hotkey.id && h.thread == hotkey.thread))
+            return ERROR_HOTKEY_ALREADY_REGISTERED;
+    }
+    // The same window and id again replaces the earlier key.
+    Unregister(hotkey.hwnd, hotkey.id, hotkey.thread);
+    hotkeys_.push_back(hotkey);
+    return 0;
+}
+
+bool HotkeyTable::Unregister(HWND hwnd, int id, DWORD thread) {
+    const auto before = hotkeys_.size();
+    std::erase_if(hotkeys_, [&](const Hotkey& h) {
+        return h.hwnd == hwnd && h.id == id && (hwnd != nullptr || h.thread == thread);
+    });
+    return hotkeys_.size() != before;
+}
+
+bool HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
+    const auto before = hotkeys_.size();
+    std::erase_if(hotkeys_, [&](const Hotkey& h) {
+        return h.vk == vk && KeyModifiers(h.modifiers) == KeyModifiers(modifiers);
+    });
+    return hotkeys_.size() != before;
+}
+
+void HotkeyTable::RemoveWindow(HWND hwnd) {
+    std::erase_if(hotkeys_, [&](const Hotkey& h) { return h.hwnd == hwnd; });
+}
+
+void HotkeyTable::RemoveThread(DWORD thread) {
+    std::erase_if(hotkeys_, [&](const Hotkey& h) { return h.thread == thread; });
+}
+
+std::optional<HotkeyTable::Hotkey> HotkeyTable::Match(UINT vk, UINT heldModifiers) const {
+    for (const Hotkey& h : hotkeys_) {
+        if (h.vk == vk && KeyModifiers(h.modifiers) == heldModifiers) return h;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "winuser.h"
+
+namespace platform {
+
+// Where a key comes from: the phone's keypad (a front end or a script) or a program
+// (keybd_event).
+enum class KeySource { Keypad, Program };
+
+// A key reaches the phone. Hotkeys take it first (unless AllKeys is on); otherwise it goes
+// as WM_KEYDOWN or WM_KEYUP to the focus window, or to the active window when nothing has
+// the focus. With no active window it is dropped. Logged as a `key` event. Any thread
+// may call it; it does not wait.
+void PressKey(UINT vk, bool down, KeySource source);
+
+}  // namespace platform

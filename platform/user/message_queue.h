@@ -1,0 +1,60 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "winuser.h"
+
+namespace platform {
+
+// A message sent from another thread (or process) and waiting for the receiving thread,
+// or a piece of work that must run on the thread that owns a window. The sender waits
+// until `done`; `onDone`, when set, runs on the receiving thread after the reply.
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::function<LRESULT()> call;  // instead of a message
+    std::function<void(LRESULT)> onDone;
+    LRESULT result = 0;
+    bool done = false;
+    bool replied = false;  // ReplyMessage answered before the handler returned
+};
+
+// The message queue of one thread. Guarded by the clock's lock.
+class MessageQueue {
+public:
+    explicit MessageQueue(DWORD thread) : thread_(thread) {}
+
+    DWORD thread() const { return thread_; }
+
+    std::deque<MSG>& posted() { return posted_; }
+    std::deque<std::shared_ptr<SentMessage>>& incoming() { return incoming_; }
+    // The sent messages this thread is handling now, innermost last.
+    std::vector<std::shared_ptr<SentMessage>>& handling() { return handling_; }
+
+    void PostQuit(int code) {
+        quit_ = true;
+        quitCode_ = code;
+    }
+    bool quitPending() const { return quit_; }
+    int quitCode() const { return quitCode_; }
+    void ClearQuit() { quit_ = false; }
+
+    // The first posted message for `filter` (null: any; its children included) in the
+    // range [min, max] (0, 0: all), or -1.
+    long FindPosted(const std::function<bool(const MSG&)>& matches) const;
+
+private:
+    DWORD thread_ = 0;
+    std::deque<MSG> posted_;
+    std::deque<std::shared_ptr<SentMessage>> incoming_;
+    std::vector<std::shared_ptr<SentMessage>> handling_;
+    bool quit_ = false;
+    int quitCode_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/user/timer_list.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void TimerList::Set(HWND hwnd, UINT_PTR id, DWORD thread, UINT elapse, TIMERPROC proc,
+                    PhoneMs now) {
+    Kill(hwnd, id);
+    Timer t;
+    t.hwnd = hwnd;
+    t.id = id;
+    t.thread = thread;
+    t.elapse = elapse;
+    t.due = now + elapse;
+    t.proc = proc;
+    t.order = nextOrder_++;
+    timers_.push_back(t);
+}
+
+bool TimerList::Kill(HWND hwnd, UINT_PTR id) {
+    const auto before = timers_.size();
+    std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return timers_.size() != before;
+}
+
+void TimerList::KillWindow(HWND hwnd) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void TimerList::KillThread(DWORD thread) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.thread == thread; });
+}
+
+UINT_PTR TimerList::FreeThreadId() {
+    for (;;) {
+        const UINT_PTR id = ++nextThreadId_;
+        if (id == 0) continue;
+        const bool used = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+            return t.hwnd == nullptr && t.id == id;
+        });
+        if (!used) return id;
+    }
+}
+
+bool TimerList::Exists(HWND hwnd, UINT_PTR id, TIMERPROC proc) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return t.hwnd == hwnd && t.id == id && t.proc == proc;
+    });
+}
+
+std::optional<PhoneMs> TimerList::NextDue(DWORD thread,
+                                          const std::function<bool(HWND)>& accept) const {
+    std::optional<PhoneMs> next;
+    for (const Timer& t : timers_) {
+        if (t.thread != thread || !accept(t.hwnd)) continue;
+        if (!next || t.due < *next) next = t.due;
+    }
+    return next;
+}
+
+std::optional<TimerList::Timer> TimerList::Due(DWORD thread, PhoneMs now,
+                                               const std::function<bool(HWND)>& accept, bool take) {
+    Timer* best = nullptr;
+    for (Timer& t : timers_) {
+        if (t.thread != thread || t.due > now || !accept(t.hwnd)) continue;
+        if (best == nullptr || t.due < best->due || (t.due == best->due && t.order < best->order))
+            best = &t;
+    }
+    if (best == nullptr) return std::nullopt;
+    Timer found = *best;
+    if (take) {
+        best->due = now + best->elapse;
+        best->order = nextOrder_++;
+    }
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,256 @@
+#include "platform/user/window_painter.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/hardware/current_model.h"
+#include "platform/kernel/thread_id.h"
+#include "platform/user/messaging.h"
+#include "platform/user/user_state.h"
+
+namespace platform {
+
+namespace {
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (RectEmpty(a)) return b;
+    if (RectEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+Surface& EnsureSurfaceLocked(Window* root) {
+    const ScreenModel& screen = CurrentModel().screen;
+    const int width = std::max<int>(root->rect.right - root->rect.left, screen.width);
+    const int height = std::max<int>(root->rect.bottom - root->rect.top, screen.height);
+    if (!root->surface || root->surface->width() < width || root->surface->height() < height) {
+        if (root->surface) root->retired.push_back(std::move(root->surface));
+        root->surface = std::make_unique<Surface>(width, height);
+        root->surface->Fill(0xFFFFFF);
+        root->dirty = RECT{0, 0, width, height};
+    }
+    return *root->surface;
+}
+
+void MarkDirtyLocked(Window* root, const RECT& box) { root->dirty = Union(root->dirty, box); }
+
+void DrawFrameLocked(Window* w) {
+    const int frame = WindowTable::FrameWidth(*w);
+    if (frame == 0) return;
+    UserState& user = User();
+    Window* root = user.windows.Root(w);
+    Surface& surface = EnsureSurfaceLocked(root);
+    const POINT origin = user.windows.WindowOriginOnSurface(w);
+    const LONG width = w->rect.right - w->rect.left;
+    const LONG height = w->rect.bottom - w->rect.top;
+    const RECT client{origin.x + frame, origin.y + frame, origin.x + width - frame,
+                      origin.y + height - frame};
+    const Region clip =
+        Region::Combine(user.windows.VisibleOnSurface(w, false), Region(client), Region::Op::Diff);
+    if (clip.empty()) return;
+    HDC dc = CreateSurfaceDC(surface, origin, clip);
+    for (int ring = 0; ring < frame; ++ring) {
+        const RECT r{ring, ring, width - ring, height - ring};
+        FillRect(dc, &r, GetSysColorBrush(ring == 0 ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+    }
+    DeleteDC(dc);
+    MarkDirtyLocked(root, clip.Box());
+}
+
+void PresentLocked(Window* root, bool clear) {
+    if (!root->surface || RectEmpty(root->dirty)) return;
+    const Surface& back = *root->surface;
+    if (root->front.width() != back.width() || root->front.height() != back.height()) {
+        root->front = back;
+    } else {
+        const RECT box = RectIntersection(root->dirty, RECT{0, 0, back.width(), back.height()});
+        for (LONG y = box.top; y < box.bottom; ++y) {
+            std::copy(back.Row(y) + box.left, back.Row(y) + box.right,
+                      root->front.Row(y) + box.left);
+        }
+    }
+    if (clear) root->dirty = RECT{};
+    User().ScreenChanged();
+}
+
+std::once_flag g_providerInstalled;
+
+}  // namespace
+
+void InvalidateLocked(Window* window, const Region& area, bool erase) {
+    const Region clipped = area.Intersected(WindowTable::ClientRect(*window));
+    if (clipped.empty()) return;
+    window->update = Region::Combine(window->update, clipped, Region::Op::Or);
+    window->erase = window->erase || erase;
+    Clock::Instance().Notify();
+}
+
+void InvalidateWholeLocked(Window* window, bool erase) {
+    InvalidateLocked(window, Region(WindowTable::ClientRect(*window)), erase);
+    if (WindowTable::FrameWidth(*window) > 0) {
+        window->frameDirty = true;
+        Clock::Instance().Notify();
+    }
+}
+
+void ExposeLocked(Window* window, const Region& area) {
+    const int frame = WindowTable::FrameWidth(*window);
+    const LONG width = window->rect.right - window->rect.left;
+    const LONG height = window->rect.bottom - window->rect.top;
+    const RECT clientInWindow{frame, frame, width - frame, height - frame};
+    Region client = area.Intersected(clientInWindow);
+    if (frame > 0 && !Region::Combine(area, Region(clientInWindow), Region::Op::Diff).empty()) {
+        window->frameDirty = true;
+        Clock::Instance().Notify();
+    }
+    client.Offset(-frame, -frame);
+    if (client.empty()) return;
+    InvalidateLocked(window, client, true);
+    UserState& user = User();
+    for (HWND h : window->children) {
+        Window* child = user.windows.Get(h);
+        if (child == nullptr || !child->IsVisibleStyle()) continue;
+        Region part = client.Intersected(child->rect);
+        if (part.empty()) continue;
+        part.Offset(-child->rect.left, -child->rect.top);
+        ExposeLocked(child, part);
+    }
+}
+
+void ValidateLocked(Window* window, const Region* area) {
+    if (area == nullptr) {
+        window->update = Region();
+        window->erase = false;
+        return;
+    }
+    window->update = Region::Combine(window->update, *area, Region::Op::Diff);
+    if (window->update.empty()) window->erase = false;
+}
+
+HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept) {
+    UserState& user = User();
+    HWND found = nullptr;
+    const std::function<void(Window*)> visit = [&](Window* w) {
+        if (found != nullptr || !w->IsVisibleStyle()) return;
+        if ((!w->update.empty() || w->frameDirty) && w->thread == thread && accept(w->hwnd)) {
+            found = w->hwnd;
+            return;
+        }
+        for (HWND h : w->children) {
+            if (Window* child = user.windows.Get(h)) visit(child);
+            if (found != nullptr) return;
+        }
+    };
+    for (HWND h : user.windows.topLevels()) {
+        Window* w = user.windows.Get(h);
+        if (w != nullptr) visit(w);
+        if (found != nullptr) break;
+    }
+    return found;
+}
+
+void PresentThreadLocked(DWORD thread) {
+    UserState& user = User();
+    for (HWND h : user.windows.topLevels()) {
+        Window* w = user.windows.Get(h);
+        if (w != nullptr && w->thread == thread) PresentLocked(w, true);
+    }
+}
+
+void PresentAllLocked() {
+    UserState& user = User();
+    for (HWND h : user.windows.topLevels()) {
+        if (Window* w = user.windows.Get(h)) PresentLocked(w, false);
+    }
+}
+
+HDC BeginWindowPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    if (paint == nullptr) return nullptr;
+    bool erase = false;
+    HDC dc = nullptr;
+    {
+        auto lock = LockUser();
+        UserState& user = User();
+        Window* w = user.windows.Get(hwnd);
+        if (w == nullptr) return nullptr;
+        w->paintCalled = true;
+        const Region update = w->update;
+        erase = w->erase;
+        w->update = Region();
+        w->erase = false;
+        if (w->frameDirty) {
+            w->frameDirty = false;
+            DrawFrameLocked(w);
+        }
+        Window* root = user.windows.Root(w);
+        Surface& surface = EnsureSurfaceLocked(root);
+        const POINT origin = user.windows.ClientOriginOnSurface(w);
+        Region clip = update;
+        clip.Offset(origin.x, origin.y);
+        clip = Region::Combine(clip, user.windows.VisibleOnSurface(w, true), Region::Op::And);
+        MarkDirtyLocked(root, clip.Box());
+        dc = CreateSurfaceDC(surface, origin, clip);
+        *paint = PAINTSTRUCT{};
+        paint->hdc = dc;
+        paint->rcPaint = RectIntersection(update.Box(), WindowTable::ClientRect(*w));
+    }
+    if (erase)
+        paint->fErase =
+            SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndWindowPaint(HWND, const PAINTSTRUCT* paint) {
+    if (paint == nullptr || paint->hdc == nullptr) return FALSE;
+    DeleteDC(paint->hdc);
+    return TRUE;
+}
+
+HDC WindowContext(HWND hwnd, bool client) {
+    auto lock = LockUser();
+    UserState& user = User();
+    Window* w = user.windows.Get(hwnd);
+    if (w == nullptr) return nullptr;
+    Window* root = user.windows.Root(w);
+    Surface& surface = EnsureSurfaceLocked(root);
+    const POINT origin =
+        client ? user.windows.ClientOriginOnSurface(w) : user.windows.WindowOriginOnSurface(w);
+    const Region clip = user.windows.VisibleOnSurface(w, client);
+    // Marked now: what is drawn through it shows once the thread next waits.
+    MarkDirtyLocked(root, clip.Box());
+    HDC dc = CreateSurfaceDC(surface, origin, clip);
+    MarkReleasable(dc, hwnd);
+    return dc;
+}
+
+BOOL UpdateWindowTree(HWND hwnd) {
+    std::vector<HWND> order;
+    DWORD thread = 0;
+    {
+        auto lock = LockUser();
+        UserState& user = User();
+        Window* w = user.windows.Get(hwnd);
+        if (w == nullptr) return FALSE;
+        thread = w->thread;
+        const auto consider = [&](Window* x) {
+            if (user.windows.IsShown(x) && (!x->update.empty() || x->frameDirty))
+                order.push_back(x->hwnd);
+        };
+        consider(w);
+        user.windows.ForEachDescendant(w, consider);
+    }
+    for (HWND h : order) DeliverPaint(h);
+    auto lock = LockUser();
+    if (thread == CurrentThreadId()) PresentThreadLocked(thread);
+    return TRUE;
+}
+
+void InstallWindowContextProvider() {
+    std::call_once(g_providerInstalled, [] {
+        SetWindowDCProvider([](HWND hwnd) { return WindowContext(hwnd, true); });
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#include "platform/user/window_table.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+// A window's own area in its parent's client coordinates, cut by its region.
+Region OwnArea(const Window& w) {
+    Region area(w.rect);
+    if (w.shape) {
+        Region shaped = *w.shape;
+        shaped.Offset(w.rect.left, w.rect.top);
+        area = Region::Combine(area, shaped, Region::Op::And);
+    }
+    return area;
+}
+
+}  // namespace
+
+HWND WindowTable::Allocate(DWORD process) {
+    constexpr std::uint32_t kMask = (1u << kCounterBits) - 1;
+    for (;;) {
+        const std::uint32_t counter = nextCounter_;
+        nextCounter_ = (nextCounter_ & kMask) == kMask ? 1 : nextCounter_ + 1;
+        const std::uintptr_t value = (static_cast<std::uintptr_t>(process) << kCounterBits) |
+                                     static_cast<std::uintptr_t>(counter & kMask);
+        if (windows_.count(value) == 0) return reinterpret_cast<HWND>(value);
+    }
+}
+
+DWORD WindowTable::ProcessOf(HWND hwnd) { return static_cast<DWORD>(Key(hwnd) >> kCounterBits); }
+
+Window* WindowTable::Add(std::shared_ptr<Window> window) {
+    Window* raw = window.get();
+    windows_[Key(window->hwnd)] = std::move(window);
+    return raw;
+}
+
+void WindowTable::Remove(HWND hwnd) {
+    std::erase(topLevels_, hwnd);
+    windows_.erase(Key(hwnd));
+}
+
+Window* WindowTable::Get(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    auto it = windows_.find(Key(hwnd));
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Window> WindowTable::Share(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    auto it = windows_.find(Key(hwnd));
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+std::vector<HWND> WindowTable::WindowsOfThread(DWORD thread) const {
+    std::vector<HWND> out;
+    for (const auto& [key, w] : windows_) {
+        if (w->thread == thread) out.push_back(w->hwnd);
+    }
+    std::sort(out.begin(), out.end(), [](HWND a, HWND b) { return Key(a) < Key(b); });
+    return out;
+}
+
+bool WindowTable::AnyOfClass(const WindowClass* cls) const {
+    for (const auto& [key, w] : windows_) {
+        if (w->cls.get() == cls) return true;
+    }
+    return false;
+}
+
+Window* WindowTable::Root(Window* window) const {
+    while (window != nullptr && window->IsChild()) {
+        Window* parent = Get(window->parent);
+        if (parent == nullptr) break;
+        window = parent;
+    }
+    return window;
+}
+
+bool WindowTable::IsAncestor(HWND ancestor, HWND hwnd) const {
+    for (Window* w = Get(hwnd); w != nullptr; w = w->IsChild() ? Get(w->parent) : nullptr) {
+        if (w->hwnd == ancestor) return true;
+    }
+    return false;
+}
+
+bool WindowTable::IsShown(const Window* window) const {
+    for (const Window* w = window; w != nullptr; w = w->IsChild() ? Get(w->parent) : nullptr) {
+        if (!w->IsVisibleStyle()) return false;
+    }
+    return window != nullptr;
+}
+
+bool WindowTable::IsEnabledTree(const Window* window) const {
+    for (const Window* w = window; w != nullptr; w = w->IsChild() ? Get(w->parent) : nullptr) {
+        if (w->IsDisabledStyle()) return false;
+    }
+    return window != nullptr;
+}
+
+int WindowTable::FrameWidth(const Window& w) {
+    if (!w.IsChild()) return 0;
+    int width = 0;
+    if ((w.style & WS_BORDER) != 0 || (w.style & WS_DLGFRAME) != 0) width += 1;
+    if ((w.exStyle & WS_EX_CLIENTEDGE) != 0) width += 1;
+    if ((w.exStyle & WS_EX_STATICEDGE) != 0) width += 1;
+    return width;
+}
+
+RECT WindowTable::ClientRect(const Window& w) {
+    const int frame = FrameWidth(w);
+    const LONG width = std::max<LONG>(0, w.rect.right - w.rect.left - 2 * frame);
+    const LONG height = std::max<LONG>(0, w.rect.bottom - w.rect.top - 2 * frame);
+    return RECT{0, 0, width, height};
+}
+
+POINT WindowTable::ClientOriginOnScreen(const Window* window) const {
+    POINT p{0, 0};
+    for (const Window* w = window; w != nullptr; w = w->IsChild() ? Get(w->parent) : nullptr) {
+        const int frame = FrameWidth(*w);
+        p.x += w->rect.left + frame;
+        p.y += w->rect.top + frame;
+    }
+    return p;
+}
+
+RECT WindowTable::WindowRectOnScreen(const Window* window) const {
+    POINT origin{0, 0};
+    if (window->IsChild()) {
+        if (const Window* parent = Get(window->parent)) origin = ClientOriginOnScreen(parent);
+    }
+    return RECT{window->rect.left + origin.x, window->rect.top + origin.y,
+                window->rect.right + origin.x, window->rect.bottom + origin.y};
+}
+
+POINT WindowTable::ClientOriginOnSurface(const Window* window) const {
+    const Window* root = Root(const_cast<Window*>(window));
+    const POINT screen = ClientOriginOnScreen(window);
+    return POINT{screen.x - root->rect.left, screen.y - root->rect.top};
+}
+
+POINT WindowTable::WindowOriginOnSurface(const Window* window) const {
+    const Window* root = Root(const_cast<Window*>(window));
+    const RECT screen = WindowRectOnScreen(window);
+    return POINT{screen.left - root->rect.left, screen.top - root->rect.top};
+}
+
+Region WindowTable::VisibleOnSurface(const Window* window, bool client) const {
+    if (!IsShown(window)) return Region();
+    // Work in the coordinates of each parent's client area, moving up one level at a
+    // time, and end in the root's window coordinates.
+    const int frame = FrameWidth(*window);
+    RECT own = client ? RECT{window->rect.left + frame, window->rect.top + frame,
+                             window->rect.right - frame, window->rect.bottom - frame}
+                      : window->rect;
+    Region visible = Region::Combine(Region(own), OwnArea(*window), Region::Op::And);
+    if (client) {
+        // Children cover their parent.
+        const POINT childOrigin{window->rect.left + frame, window->rect.top + frame};
+        for (HWND h : window->children) {
+            const Window* child = Get(h);
+            if (child == nullptr || !child->IsVisibleStyle()) continue;
+            Region area = OwnArea(*child);
+            area.Offset(childOrigin.x, childOrigin.y);
+            visible = Region::Combine(visible, area, Region::Op::Diff);
+        }
+    }
+    const Window* w = window;
+    while (w->IsChild()) {
+        const Window* parent = Get(w->parent);
+        if (parent == nullptr) return Region();
+        // Siblings above `w` cover it.
+        for (HWND h : parent->children) {
+            if (h == w->hwnd) break;
+            const Window* sibling = Get(h);
+            if (sibling == nullptr || !sibling->IsVisibleStyle()) continue;
+            visible = Region::Combine(visible, OwnArea(*sibling), Region::Op::Diff);
+        }
+        // Into the parent's own parent coordinates, clipped by the parent's client area.
+        const int pf = FrameWidth(*parent);
+        visible.Offset(parent->rect.left + pf, parent->rect.top + pf);
+        const RECT parentClient{parent->rect.left + pf, parent->rect.top + pf,
+                                parent->rect.right - pf, parent->rect.bottom - pf};
+        visible = visible.Intersected(parentClient);
+        visible = Region::Combine(visible, OwnArea(*parent), Region::Op::And);
+        w = parent;
+    }
+    // `w` is the root; its rect is on the screen and the surface starts at its corner.
+    visible.Offset(-w->rect.left, -w->rect.top);
+    return visible;
+}
+
+void WindowTable::ForEachDescendant(const Window* window,
+                                    const std::function<void(Window*)>& visit) const {
+    for (HWND h : window->children) {
+        Window* child = Get(h);
+        if (child == nullptr) continue;
+        visit(child);
+        ForEachDescendant(child, visit);
+    }
+}
+
+}  // namespace platform
