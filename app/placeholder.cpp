@@ -1,1 +1,0 @@
-// The program's start-up helpers land here.
