@@ -140,6 +140,50 @@ std::vector<std::uint8_t> PackedDibFromPixels(const PixelImage& image) {
     return out;
 }
 
+std::vector<std::uint8_t> PackedDibFromIndices(int width, int height,
+                                               const std::vector<std::uint8_t>& indices,
+                                               const std::vector<Pixel>& table, int bits) {
+    if (bits != 1 && bits != 4 && bits != 8) {
+        throw std::invalid_argument("a palette bitmap has 1, 4 or 8 bits per pixel");
+    }
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        throw std::invalid_argument("a picture must be 1 to 4096 pixels wide and high");
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const auto depth = static_cast<std::uint32_t>(bits);
+    if (indices.size() != static_cast<std::size_t>(w) * h) {
+        throw std::invalid_argument("the picture's rows do not fill its size");
+    }
+    if (table.empty() || table.size() > (1u << depth)) {
+        throw std::invalid_argument("the colour table does not fit the bits per pixel");
+    }
+    for (std::uint8_t i : indices) {
+        if (i >= table.size()) throw std::invalid_argument("a pixel is outside the colour table");
+    }
+    const std::uint32_t stride = Stride(w, depth);
+    std::vector<std::uint8_t> out;
+    PutInfoHeader(out, w, h, depth, stride * h);
+    out[32] = static_cast<std::uint8_t>(table.size());  // colours used
+    for (const Pixel& p : table) {
+        out.push_back(p.b);
+        out.push_back(p.g);
+        out.push_back(p.r);
+        out.push_back(0);
+    }
+    const std::uint32_t perByte = 8 / depth;
+    for (std::uint32_t row = h; row-- > 0;) {
+        std::vector<std::uint8_t> line(stride, 0);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint32_t shift = 8 - depth * (x % perByte + 1);
+            line[x / perByte] =
+                static_cast<std::uint8_t>(line[x / perByte] | indices[row * w + x] << shift);
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> IcoFromPixels(const std::vector<PixelImage>& images) {
     if (images.empty() || images.size() > 64) {
         throw std::invalid_argument("an icon holds 1 to 64 images");

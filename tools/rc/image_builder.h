@@ -24,6 +24,11 @@ struct PixelImage {
 std::vector<std::uint8_t> PackedDibFromBmpFile(const std::vector<std::uint8_t>& file);
 // 24 bits per pixel, bottom-up as BMP files are.
 std::vector<std::uint8_t> PackedDibFromPixels(const PixelImage& image);
+// A palette bitmap of 1, 4 or 8 bits per pixel: `indices` into `table`, row by row from the
+// top; bottom-up as BMP files are.
+std::vector<std::uint8_t> PackedDibFromIndices(int width, int height,
+                                               const std::vector<std::uint8_t>& indices,
+                                               const std::vector<Pixel>& table, int bits);
 // One 32-bit image with its transparency mask per size.
 std::vector<std::uint8_t> IcoFromPixels(const std::vector<PixelImage>& images);
 // Checks the directory of an .ico file and returns the file as it is.

@@ -462,6 +462,8 @@ private:
     std::vector<std::uint8_t> ParsePixelArt(const Line& opener, bool icon,
                                             const std::string& what) {
         std::map<char, Pixel> palette;
+        std::vector<char> colourOrder;  // a palette bitmap's colour table, as declared
+        int bits = 24;
         std::vector<PendingImage> images;
         while (true) {
             const Line& line = NextInBlock(opener, what);
@@ -502,6 +504,16 @@ private:
                 }
                 ExpectEnd(line, 3);
                 palette[ch] = p;
+                colourOrder.push_back(ch);
+            } else if (!icon && IsWord(line, 0, "bits")) {
+                const Token& value = At(line, 1, "the bits per pixel");
+                const std::optional<long long> n =
+                    value.kind == Token::Kind::kWord ? ParseInteger(value.word) : std::nullopt;
+                if (!n || (*n != 1 && *n != 4 && *n != 8 && *n != 24)) {
+                    Fail(line, "a bitmap has 1, 4, 8 or 24 bits per pixel, not " + Describe(value));
+                }
+                ExpectEnd(line, 2);
+                bits = static_cast<int>(*n);
             } else if (icon && IsWord(line, 0, "image")) {
                 ExpectEnd(line, 1);
                 images.push_back({});
@@ -519,7 +531,7 @@ private:
             } else {
                 Fail(line, "unknown " + std::string(icon ? "icon" : "bitmap") + " statement " +
                                Describe(line.tokens[0]) + "; expected color, " +
-                               (icon ? "image, " : "") + "row or end");
+                               (icon ? "image, " : "bits, ") + "row or end");
             }
         }
         if (images.empty()) Fail(opener, what + " has no rows");
@@ -548,7 +560,25 @@ private:
         try {
             if (icon) return IcoFromPixels(pictures);
             if (pictures.size() != 1) Fail(opener, "a bitmap holds one picture");
-            return PackedDibFromPixels(pictures.front());
+            if (bits == 24) return PackedDibFromPixels(pictures.front());
+            if (colourOrder.size() > (1u << bits)) {
+                Fail(opener, what + " has " + std::to_string(colourOrder.size()) +
+                                 " colours, more than " + std::to_string(bits) +
+                                 " bits per pixel hold");
+            }
+            // Each pixel is the position of its colour among the colour lines.
+            std::vector<Pixel> table;
+            std::map<char, std::uint8_t> index;
+            for (char ch : colourOrder) {
+                index[ch] = static_cast<std::uint8_t>(table.size());
+                table.push_back(palette[ch]);
+            }
+            std::vector<std::uint8_t> indices;
+            for (const auto& [line, row] : images.front().rows) {
+                for (char ch : row) indices.push_back(index[ch]);
+            }
+            return PackedDibFromIndices(pictures.front().width, pictures.front().height, indices,
+                                        table, bits);
         } catch (const std::invalid_argument& e) {
             Fail(opener, what + ": " + e.what());
         }
