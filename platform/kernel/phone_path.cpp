@@ -151,6 +151,10 @@ std::optional<std::filesystem::path> ResolveNewPhonePath(std::u16string_view pho
     PhonePathLookup lookup = LookUpPhonePath(phonePath);
     if (lookup.isRoot) return std::nullopt;
     if (lookup.error != 0 && lookup.error != ERROR_FILE_NOT_FOUND) return std::nullopt;
+    // A name the phone cannot see may still be taken on the host, by a link that a writer
+    // would follow out of fs/: such a name cannot be created either.
+    struct stat st {};
+    if (lookup.error != 0 && ::lstat(lookup.host.c_str(), &st) == 0) return std::nullopt;
     return std::move(lookup.host);
 }
 

@@ -31,7 +31,8 @@ PhonePathLookup LookUpPhonePath(std::u16string_view phonePath);
 // The host path of an existing file or folder.
 std::optional<std::filesystem::path> ResolvePhonePath(std::u16string_view phonePath);
 // For create and copy targets: the host path of the last name in an existing folder,
-// whether that name exists or not (an existing one in its case on disk). Not the root.
+// whether that name exists or not (an existing one in its case on disk). Not the root,
+// and not a name that a link or a device holds on the host.
 std::optional<std::filesystem::path> ResolveNewPhonePath(std::u16string_view phonePath);
 // The phone path of a host path under fs/ ("\Windows\Startup"), or nullopt.
 std::optional<std::u16string> PhonePathOf(const std::filesystem::path& hostPath);

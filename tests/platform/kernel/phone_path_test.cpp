@@ -107,9 +107,10 @@ TEST_F(PhonePathTest, NewNamesResolveInExistingFolders) {
     EXPECT_EQ(platform::ResolveNewPhonePath(u"\\Missing\\New.txt"), std::nullopt);
     EXPECT_EQ(platform::ResolveNewPhonePath(u"\\"), std::nullopt);
     EXPECT_EQ(platform::ResolveNewPhonePath(u"\\..\\New.txt"), std::nullopt);
-    EXPECT_EQ(platform::ResolveNewPhonePath(u"\\Windows\\link.txt"),
-              device_.fs() / "Windows" / "link.txt");  // the link is not followed...
-    EXPECT_EQ(platform::ResolvePhonePath(u"\\Windows\\link.txt"), std::nullopt);  // ...or seen
+    // A link is neither seen nor replaced by a new file that a writer would send through it.
+    EXPECT_EQ(platform::ResolvePhonePath(u"\\Windows\\link.txt"), std::nullopt);
+    EXPECT_EQ(platform::ResolveNewPhonePath(u"\\Windows\\link.txt"), std::nullopt);
+    EXPECT_EQ(platform::ResolveNewPhonePath(u"\\Windows\\etc"), std::nullopt);
 }
 
 TEST_F(PhonePathTest, HostPathsMapBackToPhonePaths) {
@@ -139,6 +140,8 @@ TEST(FileNameMatch, WildcardsWithoutRegardToCase) {
              Case{u"*.*", u"README", true},
              Case{u"a*b*c", u"aXbYc", true},
              Case{u"a*b*c", u"aXbYcZ", false},
+             Case{u"*ab", u"aab", true},
+             Case{u"*.wav", u"a.wav.wav", true},
              Case{u"*声音*", u"新声音.mp3", true},
              Case{u"ＡＢ*", u"ａｂc", true},
              Case{u"Ä*", u"äpfel", true},
