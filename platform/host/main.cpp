@@ -1,6 +1,10 @@
-#include <cstdio>
+// The phone running the program.
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("orlivan: the phone is being built");
-    return 0;
+#include "platform/host/phone_run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return platform::RunPhone(args, platform::ProgramImage{});
 }

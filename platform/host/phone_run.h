@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace platform {
+
+struct ResourceBundle;
+
+// The program the phone runs: its entry and its resources.
+struct ProgramImage {
+    int (*winMain)(HINSTANCE, HINSTANCE, LPWSTR, int) = nullptr;
+    const ResourceBundle* resources = nullptr;
+};
+
+// Powers the phone on as the host options say, runs the program (and the script, if any)
+// and returns the process's exit status.
+int RunPhone(const std::vector<std::string>& args, const ProgramImage& program);
+
+}  // namespace platform
