@@ -99,7 +99,8 @@ using HLOCAL = void*;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
-using FARPROC = LONG_PTR (*)();
+// A bare entry point: callers cast it to the function type they bound by name.
+using FARPROC = void (*)();
 
 #define LOBYTE(w) (static_cast<BYTE>(static_cast<DWORD_PTR>(w) & 0xff))
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xff))
