@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/hardware/device_directory.h"
+#include "platform/kernel/device_paths.h"
 #include "platform/registry/registry_text.h"
 #include "tools/reg/reg_file.h"
 #include "tools/reg/reg_text.h"
@@ -37,17 +38,6 @@ std::string Lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
-}
-
-std::filesystem::path DefaultDevice() {
-    const char* device = std::getenv("ORLIVAN_DEVICE");
-    if (device != nullptr && device[0] != '\0') return device;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/')
-        return std::filesystem::path(data) / "orlivan" / "device";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return {};
-    return std::filesystem::path(home) / ".local" / "share" / "orlivan" / "device";
 }
 
 std::string ValueLabel(std::u16string_view name) {
@@ -246,18 +236,14 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
 }
 
 int RegTool::OpenRegistry() {
-    if (device_.empty()) device_ = DefaultDevice();
-    if (device_.empty()) {
-        err_ << "orlivan-reg: no device directory: use --device DIR or set ORLIVAN_DEVICE\n";
+    // The device is opened as the phone opens it, created with its default model when absent.
+    if (device_.empty()) device_ = platform::DefaultDeviceDirectory();
+    platform::DeviceModel model;
+    if (auto problem = platform::OpenDevice(device_, model)) {
+        err_ << "orlivan-reg: " << *problem << "\n";
         return kUnusable;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(device_, ec);
-    if (ec) {
-        err_ << "orlivan-reg: " << device_.string() << ": " << ec.message() << "\n";
-        return kUnusable;
-    }
-    const std::filesystem::path file = device_ / "registry.db";
+    const std::filesystem::path file = platform::GetDevicePaths().registry;
     if (auto problem = platform::RegistryStore::Check(file)) {
         err_ << "orlivan-reg: " << *problem << "\n";
         return kUnusable;
