@@ -203,6 +203,7 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
             }
             if (isVisible) ExposeLocked(w, Region(whole));
         }
+        if (shown && w->dialog) w->dialog->shown = true;
         if (shown) LogWindowEventLocked("show", w);
         if (hidden) LogWindowEventLocked("hide", w);
         Clock::Instance().Notify();

@@ -1,0 +1,183 @@
+// The dialog's window procedure: the dialog procedure first, then what every dialog does
+// by default.
+#include "platform/user/activation.h"
+#include "platform/user/messaging.h"
+#include "platform/user/user_state.h"
+#include "wingdi.h"
+#include "winuser.h"
+
+using namespace platform;
+
+namespace {
+
+DialogState* StateLocked(HWND hwnd) {
+    Window* w = User().windows.Get(hwnd);
+    return w != nullptr ? w->dialog.get() : nullptr;
+}
+
+void SaveFocus(HWND dialog) {
+    auto lock = LockUser();
+    UserState& user = User();
+    DialogState* state = StateLocked(dialog);
+    if (state != nullptr && user.focus != nullptr && user.focus != dialog &&
+        user.windows.IsAncestor(dialog, user.focus))
+        state->savedFocus = user.focus;
+}
+
+// Gives the focus back to the control that had it, or to the first tab stop (or the
+// dialog) when `justActivated` is false.
+void RestoreFocus(HWND dialog, bool justActivated) {
+    HWND target = nullptr;
+    {
+        auto lock = LockUser();
+        UserState& user = User();
+        DialogState* state = StateLocked(dialog);
+        if (state == nullptr || state->ended) return;
+        HWND saved = state->savedFocus;
+        state->savedFocus = nullptr;
+        if (saved != nullptr && saved != dialog && user.windows.Get(saved) != nullptr &&
+            user.windows.IsAncestor(dialog, saved))
+            target = saved;
+    }
+    if (target == nullptr) {
+        if (justActivated) return;
+        target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+        if (target == nullptr) target = dialog;
+    }
+    if (!justActivated && target != dialog &&
+        (SendToWindow(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendToWindow(target, EM_SETSEL, 0, -1);
+    if (target != dialog || !justActivated) {
+        HWND current = nullptr;
+        {
+            auto lock = LockUser();
+            current = User().focus;
+        }
+        if (current != target) SetFocusWindow(target);
+    }
+}
+
+HWND DefaultButton(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (SendToWindow(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return child;
+    }
+    return nullptr;
+}
+
+LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND: {
+            auto brush = reinterpret_cast<HBRUSH>(
+                SendToWindow(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
+            if (brush == nullptr) brush = GetSysColorBrush(COLOR_WINDOW);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            return 1;
+        }
+        case WM_SHOWWINDOW:
+            if (!wParam) SaveFocus(hwnd);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE)
+                RestoreFocus(hwnd, true);
+            else
+                SaveFocus(hwnd);
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus(hwnd, false);
+            return 0;
+        case DM_SETDEFID: {
+            auto lock = LockUser();
+            if (DialogState* state = StateLocked(hwnd))
+                state->defaultId = static_cast<UINT>(wParam);
+            return TRUE;
+        }
+        case DM_GETDEFID: {
+            UINT id = 0;
+            {
+                auto lock = LockUser();
+                if (DialogState* state = StateLocked(hwnd)) id = state->defaultId;
+            }
+            if (id == 0) {
+                if (HWND button = DefaultButton(hwnd)) id = static_cast<UINT>(GetDlgCtrlID(button));
+            }
+            return id != 0 ? MAKELONG(static_cast<WORD>(id), DC_HASDEFID) : 0;
+        }
+        case WM_NEXTDLGCTL: {
+            HWND target = nullptr;
+            if (LOWORD(lParam) != 0) {
+                target = reinterpret_cast<HWND>(wParam);
+            } else {
+                HWND focus = GetFocus();
+                if (focus == nullptr || !IsChild(hwnd, focus)) focus = nullptr;
+                target = GetNextDlgTabItem(hwnd, focus, wParam != 0);
+            }
+            if (target != nullptr) {
+                if (SendToWindow(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                    SendToWindow(target, EM_SETSEL, 0, -1);
+                SetFocusWindow(target);
+            }
+            return 0;
+        }
+        case WM_GETFONT: {
+            auto lock = LockUser();
+            DialogState* state = StateLocked(hwnd);
+            return state != nullptr ? reinterpret_cast<LRESULT>(state->font) : 0;
+        }
+        case WM_CLOSE: {
+            // As if Cancel were pressed, unless a disabled Cancel button says otherwise.
+            HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+            if (cancel != nullptr && !IsWindowEnabled(cancel)) return 0;
+            PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(cancel));
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    DLGPROC proc = nullptr;
+    {
+        auto lock = LockUser();
+        DialogState* state = StateLocked(hDlg);
+        if (state == nullptr) {
+            lock.unlock();
+            return DefWindowProcW(hDlg, Msg, wParam, lParam);
+        }
+        proc = state->proc;
+        state->msgResult = 0;
+    }
+    const INT_PTR handled = proc != nullptr ? proc(hDlg, Msg, wParam, lParam) : 0;
+    if (!IsWindow(hDlg)) return 0;
+    switch (Msg) {
+        // These answer with the procedure's own result.
+        case WM_INITDIALOG:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            if (handled != 0 || Msg == WM_INITDIALOG || Msg == WM_COMPAREITEM ||
+                Msg == WM_VKEYTOITEM || Msg == WM_CHARTOITEM)
+                return handled;
+            return DefWindowProcW(hDlg, Msg, wParam, lParam);
+        default:
+            break;
+    }
+    if (handled == 0) return DefaultDialogHandling(hDlg, Msg, wParam, lParam);
+    auto lock = LockUser();
+    DialogState* state = StateLocked(hDlg);
+    return state != nullptr ? state->msgResult : 0;
+}
