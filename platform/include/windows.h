@@ -13,3 +13,4 @@
 #include "shellapi.h"
 #include "winuser.h"
 #include "commctrl.h"
+#include "aygshell.h"
