@@ -559,15 +559,20 @@ RegistryError RegistryStore::SubkeyAt(RegistryKeyId key, std::size_t index, std:
     return Fail(RegistryError::ReadFailed, rc);
 }
 
-RegistryError RegistryStore::ApplyChange(const RegistryBatch::Change& change) {
+RegistryError RegistryStore::ApplyChange(const RegistryBatch::Change& change, WriteTarget* target) {
     RegistryKeyId key = 0;
     switch (change.kind) {
         case RegistryBatch::Kind::CreateKey:
             return Resolve(change.base, change.path, true, &key, nullptr);
         case RegistryBatch::Kind::SetValue: {
             if (change.value.name.size() > kMaxValueNameLength) return RegistryError::InvalidName;
-            const RegistryError error = Resolve(change.base, change.path, true, &key, nullptr);
-            if (error != RegistryError::None) return error;
+            if (target->valid && target->base == change.base && target->path == change.path) {
+                key = target->key;
+            } else {
+                const RegistryError error = Resolve(change.base, change.path, true, &key, nullptr);
+                if (error != RegistryError::None) return error;
+                *target = {true, change.base, change.path, key};
+            }
             StatementUse upsert(db_->upsertValue);
             upsert->Bind(1, key);
             upsert->Bind(2, regtext::ToUtf8(change.value.name));
@@ -590,6 +595,7 @@ RegistryError RegistryStore::ApplyChange(const RegistryBatch::Change& change) {
             return RegistryError::None;
         }
         case RegistryBatch::Kind::DeleteKey: {
+            target->valid = false;  // it may be the key written to
             const RegistryError error = Resolve(change.base, change.path, false, &key, nullptr);
             if (error == RegistryError::NotFound) return RegistryError::None;
             if (error != RegistryError::None) return error;
@@ -605,8 +611,9 @@ RegistryError RegistryStore::Apply(const RegistryBatch& batch) {
     WriteTransaction transaction(db_->begin, db_->commit, db_->rollback);
     if (transaction.begun() != SQLITE_OK)
         return Fail(RegistryError::WriteFailed, transaction.begun());
+    WriteTarget target;
     for (const auto& change : batch.changes()) {
-        const RegistryError error = ApplyChange(change);
+        const RegistryError error = ApplyChange(change, &target);
         if (error != RegistryError::None) return error;
     }
     const int rc = transaction.Commit();

@@ -78,7 +78,15 @@ private:
 
     RegistryError Resolve(RegistryKeyId parent, std::u16string_view path, bool create,
                           RegistryKeyId* key, bool* created);
-    RegistryError ApplyChange(const RegistryBatch::Change& change);
+    // The key a batch's last write went to, reused by the writes that follow into the same
+    // key: a batch of one key's values resolves its path once.
+    struct WriteTarget {
+        bool valid = false;
+        RegistryKeyId base = 0;
+        std::u16string path;
+        RegistryKeyId key = 0;
+    };
+    RegistryError ApplyChange(const RegistryBatch::Change& change, WriteTarget* target);
     RegistryError DeleteTree(RegistryKeyId key);
     RegistryError Fail(RegistryError error, int code);
 
