@@ -88,8 +88,8 @@ inline Recording& CurrentRecording() {
     return recording;
 }
 
-inline LRESULT RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_NOTIFY) return DefWindowProcW(hwnd, message, wParam, lParam);
+// Records one WM_NOTIFY and gives what the parent answers.
+inline LRESULT RecordNotify(WPARAM wParam, LPARAM lParam) {
     Recording& rec = CurrentRecording();
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->hwndFrom != rec.expectedFrom || header->idFrom != rec.expectedId ||
@@ -129,6 +129,11 @@ inline LRESULT RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return lv->iItem == rec.refuseItem ? TRUE : FALSE;
     }
     return 0;
+}
+
+inline LRESULT RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_NOTIFY) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return RecordNotify(wParam, lParam);
 }
 
 // Compares the recorded notices with `expected`; optional entries may be missing.
