@@ -174,7 +174,7 @@ private:
                 Fail(line, "style names must be joined by '|': '" + term + "'");
             }
             if (const auto value = ParseInteger(term); value && *value >= 0) {
-                char literal[16];
+                char literal[24];  // "0x", sixteen digits, "u" and the end
                 std::snprintf(literal, sizeof literal, "0x%llXu", *value);
                 expr.terms.emplace_back(literal);
             } else if (IsIdentifier(term)) {
