@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
+#include "platform/gdi/gdi.h"
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
@@ -20,12 +23,15 @@
 #include "platform/kernel/device_session.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/process_launcher.h"
-#include "platform/kernel/program_location.h"
 #include "platform/kernel/program_launch.h"
+#include "platform/kernel/program_location.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/text_encoding.h"
 #include "platform/kernel/thread_registry.h"
 #include "platform/registry/registry_store.h"
+#include "platform/shell/shell.h"
+#include "platform/user/keyboard.h"
+#include "platform/user/window_manager.h"
 
 namespace platform {
 
@@ -60,18 +66,30 @@ std::vector<std::string> ChildHostOptions(const std::filesystem::path& device,
     return options;
 }
 
-// What the script drives. Keys, screenshots and window dumps need the screen.
+// The phone's screen as it is now, at its native size.
+Surface ComposeScreen() {
+    Surface screen(CurrentModel().screen.width, CurrentModel().screen.height);
+    WindowManager::Instance().ComposeScreen(screen);
+    return screen;
+}
+
+// What a script drives: the keypad, the screen, the window dump and new processes.
 class PhoneScriptTarget : public ScriptTarget {
 public:
-    void Key(unsigned vk, bool down) override {
-        nlohmann::ordered_json fields;
-        fields["vk"] = vk;
-        fields["up"] = !down;
-        fields["source"] = "keypad";
-        LogEvent("key", fields);
+    void Key(unsigned vk, bool down) override { PressKey(vk, down, KeySource::Keypad); }
+    std::string Screenshot(const std::string& file) override {
+        if (!WritePng(ComposeScreen(), file)) return "cannot write " + file;
+        return "";
     }
-    std::string Screenshot(const std::string&) override { return "this phone has no screen yet"; }
-    std::string DumpWindows(const std::string&) override { return "this phone has no screen yet"; }
+    std::string DumpWindows(const std::string& file) override {
+        const std::string text =
+            WindowManager::Instance().DumpWindows().dump(
+                2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+            "\n";
+        std::ofstream out(file, std::ios::binary);
+        if (!(out << text) || !out.flush()) return "cannot write " + file;
+        return "";
+    }
     std::string RunProgram(const std::string& commandLine) override {
         const auto id = StartProgramProcess(kProgramFile, ToUtf16(commandLine));
         if (!id) return "the program could not be started";
@@ -79,6 +97,80 @@ public:
         return "";
     }
 };
+
+// The program's WinMain on the dialog thread.
+struct DialogThread {
+    const ProgramImage* program = nullptr;
+    std::u16string commandLine;
+};
+
+DWORD RunDialogThread(LPVOID parameter) {
+    auto* d = static_cast<DialogThread*>(parameter);
+    return static_cast<DWORD>(
+        d->program->winMain(ProgramInstance(), nullptr, d->commandLine.data(), SW_SHOWNORMAL));
+}
+
+// A screenshot from the window: a new numbered file in the current folder.
+std::string SaveWindowScreenshot() {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string name = "orlivan-screen-" + std::to_string(n) + ".png";
+        if (std::filesystem::exists(name)) continue;
+        return WritePng(ComposeScreen(), name) ? "orlivan: screenshot " + name
+                                               : "orlivan: cannot write " + name;
+    }
+    return "orlivan: too many screenshots here";
+}
+
+// Shows the phone in a desktop window until the program ends or the user closes it.
+// Returns false when there is no display.
+bool RunInWindow(HANDLE dialogThread, std::string& error) {
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::Open(CurrentModel().screen.width, CurrentModel().screen.height, error);
+    if (!window) return false;
+    std::fputs(SdlWindow::KeyHelp(), stdout);
+    std::fflush(stdout);
+    std::uint64_t shown = ~std::uint64_t{0};
+    WindowManager::Instance().SetScreenChangedCallback([] { SdlWindow::Wake(); });
+    std::atomic<bool> running{true};
+    std::thread watcher;
+    if (dialogThread != nullptr) {
+        // Wakes the window when the program has ended.
+        watcher = std::thread([dialogThread, &running] {
+            WaitForSingleObject(dialogThread, INFINITE);
+            running = false;
+            SdlWindow::Wake();
+        });
+    }
+    SdlWindow::Callbacks callbacks;
+    callbacks.key = [](unsigned vk, bool down) { PressKey(vk, down, KeySource::Keypad); };
+    callbacks.frame = [&shown](SdlWindow::Frame& frame) {
+        const std::uint64_t version = WindowManager::Instance().ScreenVersion();
+        if (version == shown) return false;
+        shown = version;
+        const Surface screen = ComposeScreen();
+        frame.width = screen.width();
+        frame.height = screen.height();
+        frame.pixels.resize(static_cast<std::size_t>(frame.width) *
+                            static_cast<std::size_t>(frame.height));
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint32_t* row = screen.Row(y);
+            std::copy(row, row + frame.width,
+                      frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+        }
+        return true;
+    };
+    callbacks.screenshot = SaveWindowScreenshot;
+    callbacks.running = [&running] { return running.load(); };
+    const bool closed = window->Run(callbacks);
+    WindowManager::Instance().SetScreenChangedCallback(nullptr);
+    if (closed && watcher.joinable()) {
+        // Closing the window powers the phone off: the program does not get to finish.
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    if (watcher.joinable()) watcher.join();
+    return true;
+}
 
 void ReportPhone(const std::filesystem::path& device, const DeviceModel& model) {
     std::printf(
@@ -157,10 +249,20 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     if (program.resources != nullptr) RegisterModuleResources(ProgramInstance(), program.resources);
 
     clock.AttachThread();
-    int status = 0;
-    if (program.winMain == nullptr) {
-        if (!options.script && !inherited) ReportPhone(device, CurrentModel());
+    // The process that owns the screen runs the shell: its title bar, soft keys and home
+    // screen. Processes started by the phone share that screen.
+    if (!inherited && !Shell::Instance().Start()) return Refuse("the shell could not start");
+    // The program runs on the dialog thread; this thread runs the script, the window, or
+    // waits for the program to end.
+    DialogThread dialog{&program, ToUtf16(options.commandLine)};
+    HANDLE dialogThread = nullptr;
+    if (program.winMain != nullptr) {
+        dialogThread = CreateThread(nullptr, 0, RunDialogThread, &dialog, 0, nullptr);
+    } else if (!options.script && !inherited) {
+        ReportPhone(device, CurrentModel());
     }
+
+    int status = 0;
     if (options.script) {
         PhoneScriptTarget target;
         ScriptRunner runner(script.commands, *options.script, target);
@@ -169,6 +271,24 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
             std::fprintf(stderr, "orlivan: %s\n", error.c_str());
             status = 2;
         }
+        // The run ends with the script, whatever the program is doing.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        EventLog::Instance().Close();
+        std::_Exit(status);
+    }
+    bool shown = false;
+    if (!options.headless && !inherited) {
+        std::string error;
+        shown = RunInWindow(dialogThread, error);
+        if (!shown) std::printf("orlivan: no display (%s): running headless\n", error.c_str());
+    }
+    if (dialogThread != nullptr) {
+        if (!shown) WaitForSingleObject(dialogThread, INFINITE);
+        DWORD code = 0;
+        GetExitCodeThread(dialogThread, &code);
+        CloseHandle(dialogThread);
+        status = static_cast<int>(code);
     }
     clock.DetachThread();
     std::fflush(stdout);
