@@ -3,6 +3,7 @@
 // the alarm, which draws the time as its heading and returns the snooze minutes chosen.
 #pragma once
 
+#include "app/main_dlg.h"
 #include "app/my_dialog.h"
 #include "windows.h"
 
@@ -40,12 +41,13 @@ public:
 
     bool IsAlarm() const { return m_nMenuBar == IDR_MSG_BAR_ALARM; }
 
-    DWORD m_dwOldVolume = 0;          // wave volume saved when the alarm starts
-    LPCWSTR m_pszText = nullptr;      // not owned; may be null
-    LPCWSTR m_pszTitle = nullptr;     // not owned
-    int m_nMenuBar = IDR_MSG_BAR_OK;  // 104 or 177
-    int m_nResult = 0;                // 1 OK, 2 Cancel; the snooze minutes in the alarm form
-    WCHAR m_szAlarmFile[MAX_PATH] = {};
+    DWORD m_dwOldVolume = 0;             // wave volume saved when the alarm starts
+    LPCWSTR m_pszText = nullptr;         // not owned; may be null
+    LPCWSTR m_pszTitle = nullptr;        // not owned
+    int m_nMenuBar = IDR_MSG_BAR_OK;     // 104 or 177
+    int m_nResult = 0;                   // 1 OK, 2 Cancel; the snooze minutes in the alarm form
+    CMainDlg m_player;                   // the alarm's own sound player, owner kind PO_ALARM
+    WCHAR m_szAlarmFile[MAX_PATH] = {};  // full path of the alarm sound
 };
 
 INT_PTR MsgDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
