@@ -207,13 +207,15 @@ bool IsEditWindow(HWND window) {
 }
 
 void DefaultBackAction(HWND window) {
-    const HWND focus = GetFocus();
+    // The focus of the device: Back may be handled on the shell's thread.
+    const HWND focus = FocusWindow();
     if (focus != nullptr && IsEditWindow(focus) && (focus == window || IsChild(window, focus))) {
         SendMessageW(focus, WM_CHAR, VK_BACK, 1);
         return;
     }
-    const HWND owner = GetWindow(window, GW_OWNER);
-    if (owner != nullptr && !IsWindowEnabled(owner)) {
+    WCHAR name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpiW(name, u"Dialog") == 0) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         return;
     }

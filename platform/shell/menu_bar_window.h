@@ -24,8 +24,8 @@ HWND CreateMenuBarWindow(HWND parent, SoftKeyBarTemplate layout, bool hidden, DW
 std::shared_ptr<SoftKeyBar> KeyBarFor(HWND window);
 
 // What Back does when nobody has taken it over: an edit box with the focus deletes a
-// character; a dialog over a disabled owner is cancelled; any other window steps back,
-// and the home screen comes to the front.
+// character; a dialog is cancelled (IDCANCEL); any other window steps back, and the home
+// screen comes to the front.
 void DefaultBackAction(HWND window);
 
 // Whether `window` is an edit box, which takes Back as a deleted character.

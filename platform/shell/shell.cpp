@@ -1,6 +1,7 @@
 #include "platform/shell/shell.h"
 
 #include "platform/shell/home_screen_window.h"
+#include "platform/shell/message_box_bar.h"
 #include "platform/shell/notification_area.h"
 #include "platform/shell/tray_window.h"
 #include "platform/shell/window_facts.h"
@@ -21,6 +22,7 @@ bool Shell::Start() {
         started_ = true;
     }
     NotificationArea::Instance().SetChangeListener([] { NoteScreenChanged(); });
+    InstallMessageBoxBars();
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
         std::lock_guard guard(lock_);
@@ -43,6 +45,7 @@ bool Shell::Start() {
     threadId_ = id;
     if (tray_ == nullptr || home_ == nullptr) {
         // The thread gave up and has ended (or is ending) by itself.
+        RemoveMessageBoxBars();
         WaitForSingleObject(thread_, INFINITE);
         CloseHandle(thread_);
         thread_ = nullptr;
@@ -61,6 +64,7 @@ void Shell::Stop() {
         thread = thread_;
         id = threadId_;
     }
+    RemoveMessageBoxBars();
     PostThreadMessageW(id, WM_QUIT, 0, 0);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);

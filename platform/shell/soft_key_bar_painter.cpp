@@ -14,7 +14,7 @@ void SoftKeyBarPainter::Paint(HDC dc, const RECT& rect, const SoftKeyLabels& lab
         ShellTheme::FillSolid(dc, {middle, rect.top + inset + 1, middle + 1, rect.bottom - inset},
                               ShellTheme::kBarDivider);
     }
-    HFONT font = ShellTheme::CreateFont(ShellTheme::kTextHeight, true);
+    HFONT font = ShellTheme::CreateFont(ShellTheme::kTextHeight, false);
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS;
     const RECT left{rect.left + 2, rect.top + 1, middle - 2, rect.bottom};
     const RECT right{middle + 3, rect.top + 1, rect.right - 2, rect.bottom};

@@ -17,6 +17,11 @@ FrontWindowFacts ReadFrontWindow() {
     return facts;
 }
 
+HWND FocusWindow() {
+    auto lock = LockUser();
+    return User().windows.Get(User().focus) != nullptr ? User().focus : nullptr;
+}
+
 void NoteScreenChanged() {
     auto lock = LockUser();
     User().ScreenChanged();

@@ -17,6 +17,10 @@ struct FrontWindowFacts {
 
 FrontWindowFacts ReadFrontWindow();
 
+// The window with the focus, whichever thread it belongs to (GetFocus sees only the
+// calling thread's); null when none.
+HWND FocusWindow();
+
 // What the shell draws over the windows changed (a menu, the clock, an icon): the screen
 // counts as changed, so that front ends draw it again.
 void NoteScreenChanged();

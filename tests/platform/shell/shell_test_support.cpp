@@ -1,9 +1,12 @@
 #include "shell_test_support.h"
 
+#include <memory>
 #include <sstream>
 
+#include "commctrl.h"
 #include "platform/hardware/current_model.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_chrome.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_manager.h"
 #include "sysinfoapi.h"
@@ -30,6 +33,42 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+}
+
+INT_PTR CALLBACK RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+        case WM_HOTKEY: {
+            std::lock_guard guard(g_lock);
+            g_recorded.push_back({message, wParam, lParam});
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+// Until the controls give the phone its edit box: one that only knows Back, which is what
+// the shell asks of it.
+LRESULT CALLBACK BackspaceEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && wParam == VK_BACK) {
+        WCHAR text[64] = {};
+        const int length = GetWindowTextW(hwnd, text, 64);
+        if (length > 0) text[length - 1] = 0;
+        SetWindowTextW(hwnd, text);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void EnsureEditClass() {
+    WNDCLASSW existing;
+    if (GetClassInfoW(nullptr, u"Edit", &existing)) return;
+    WNDCLASSW cls;
+    cls.style = CS_GLOBALCLASS;
+    cls.lpfnWndProc = BackspaceEditProc;
+    cls.lpszClassName = u"Edit";
+    RegisterClassW(&cls);
 }
 
 const char* NameOf(UINT message) {
@@ -92,6 +131,13 @@ DWORD ShellTest::ProgramMain(LPVOID self) {
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before any post
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == kRunMessage) {
+            if (msg.wParam != 0) {
+                // Started without waiting: the work is the thread's to delete.
+                std::unique_ptr<std::function<void()>> work(
+                    reinterpret_cast<std::function<void()>*>(msg.lParam));
+                (*work)();
+                continue;
+            }
             (*reinterpret_cast<const std::function<void()>*>(msg.lParam))();
             SetEvent(test->done_);
             continue;
@@ -100,9 +146,11 @@ DWORD ShellTest::ProgramMain(LPVOID self) {
         DispatchMessageW(&msg);
     }
     // The windows the test left go with the thread that made them.
-    for (HWND hwnd = FindWindowW(u"ShellTestWindow", nullptr); hwnd != nullptr;
-         hwnd = FindWindowW(u"ShellTestWindow", nullptr)) {
-        DestroyWindow(hwnd);
+    for (const char16_t* cls : {u"ShellTestWindow", u"Dialog"}) {
+        for (HWND hwnd = FindWindowW(cls, nullptr); hwnd != nullptr;
+             hwnd = FindWindowW(cls, nullptr)) {
+            DestroyWindow(hwnd);
+        }
     }
     return 0;
 }
@@ -112,7 +160,21 @@ void ShellTest::OnProgram(const std::function<void()>& work) {
     WaitForSingleObject(done_, INFINITE);
 }
 
+void ShellTest::StartOnProgram(std::function<void()> work) {
+    auto* copy = new std::function<void()>(std::move(work));
+    if (!PostThreadMessageW(programId_, kRunMessage, 1, reinterpret_cast<LPARAM>(copy))) {
+        delete copy;
+        ADD_FAILURE() << "the program thread takes no work";
+    }
+}
+
 void ShellTest::Settle() { Sleep(10); }
+
+platform::Surface ShellTest::Screenshot() {
+    platform::Surface screen;
+    platform::ComposePhoneScreen(screen);
+    return screen;
+}
 
 void ShellTest::TearDown() {
     if (program_ != nullptr) {
@@ -154,6 +216,55 @@ HWND ShellTest::MakeWindow(HWND owner, const char16_t* title) {
     EXPECT_NE(hwnd, nullptr);
     Settle();
     return hwnd;
+}
+
+HWND ShellTest::MakeDialog(HWND owner, const char16_t* title, bool edit, const char16_t* text) {
+    HWND dialog = nullptr;
+    OnProgram([&] {
+        InitCommonControls();
+        EnsureEditClass();
+        DLGITEMTEMPLATE item;
+        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+        item.x = 10;
+        item.y = 10;
+        item.cx = 80;
+        item.cy = 14;
+        item.id = kEditId;
+        item.windowClass = u"Edit";
+        item.title = u"abc";
+        if (text != nullptr) {
+            item.style = WS_CHILD | WS_VISIBLE | SS_LEFT;
+            item.x = 4;
+            item.y = 4;
+            item.cx = 92;
+            item.cy = 40;
+            item.id = 0xFFFF;
+            item.windowClass = u"Static";
+            item.title = text;
+        }
+        const bool withItem = edit || text != nullptr;
+        DLGTEMPLATE tmpl;
+        tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+        tmpl.cx = 100;
+        tmpl.cy = 100;
+        tmpl.pointSize = 9;
+        tmpl.typeface = u"System";
+        tmpl.items = withItem ? &item : nullptr;
+        tmpl.cdit = withItem ? 1 : 0;
+        dialog = CreateDialogIndirectParamW(nullptr, &tmpl, owner, RecordingDialogProc, 0);
+        if (dialog == nullptr) return;
+        SHINITDLGINFO init;
+        init.dwMask = SHIDIM_FLAGS;
+        init.hDlg = dialog;
+        init.dwFlags = SHIDIF_SIZEDLGFULLSCREEN;
+        SHInitDialog(&init);
+        SetWindowTextW(dialog, title);
+        SetForegroundWindow(dialog);
+        if (edit) SetFocus(GetDlgItem(dialog, kEditId));
+    });
+    EXPECT_NE(dialog, nullptr);
+    Settle();
+    return dialog;
 }
 
 HWND ShellTest::MakeBar(HWND parent, UINT barId, DWORD flags) {

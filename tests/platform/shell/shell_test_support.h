@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aygshell.h"
+#include "platform/gdi/surface.h"
 #include "platform/hardware/device_model.h"
 #include "platform/kernel/resource_bundle.h"
 #include "testing/virtual_clock.h"
@@ -18,6 +19,8 @@
 #include "winuser.h"
 
 namespace shell_test {
+
+inline constexpr int kEditId = 1000;
 
 // Ids of the test resources (resources.cpp).
 inline constexpr UINT kBarMain = 102;      // "隐藏" 40007 | "菜单" drop-down
@@ -56,6 +59,9 @@ protected:
     // Runs `work` on the program thread and waits for it. Not while a menu is open: the
     // menu's loop, as the phone's, drops thread messages.
     void OnProgram(const std::function<void()>& work);
+    // Starts `work` on the program thread and returns at once (for what runs a modal loop
+    // of its own, such as a message box).
+    void StartOnProgram(std::function<void()> work);
     // Lets every thread of the phone finish what it has to do (in virtual time the clock
     // moves only once they all wait).
     void Settle();
@@ -67,10 +73,17 @@ protected:
     // A visible top-level window of class "ShellTestWindow", activated, which records
     // WM_COMMAND, WM_HOTKEY and WM_CLOSE. `owner` makes it an owned window.
     HWND MakeWindow(HWND owner = nullptr, const char16_t* title = u"测试 ");
+    // A modeless dialog (class "Dialog") placed by SHInitDialog between the bars,
+    // activated, which records WM_COMMAND and WM_HOTKEY. With `edit` it holds an edit box
+    // (id kEditId) with the text "abc" and the focus; with `text` a static text.
+    HWND MakeDialog(HWND owner, const char16_t* title, bool edit = false,
+                    const char16_t* text = nullptr);
     // A bar for `parent` from the test resources.
     HWND MakeBar(HWND parent, UINT barId, DWORD flags = 0);
     void OverrideBack(HWND bar);
     std::vector<Message> Take();  // what was recorded, and forget it
+    // The screen as the phone shows it: the windows and the shell's bars over them.
+    platform::Surface Screenshot();
 
     // The screen the phone has for the test; the shell starts with it.
     virtual SIZE Screen() const { return {240, 320}; }

@@ -67,31 +67,46 @@ TEST_F(SoftKeyBarTest, MenuKeysChooseARowAndSendItsCommand) {
 }
 
 TEST_F(SoftKeyBarTest, TakenOverBackIsReportedAndDoesNothingElse) {
-    HWND owner = MakeWindow(nullptr, u"主 ");
-    HWND window = MakeWindow(owner, u"对话 ");
-    OnProgram([&] { EnableWindow(owner, FALSE); });  // as a modal run does
-    OverrideBack(MakeBar(window, kBarOk));
+    HWND dialog = MakeDialog(nullptr, u"对话 ", true);
+    OverrideBack(MakeBar(dialog, kBarOkCancel));
     Key(VK_TBACK);
     EXPECT_MESSAGES(Take(), {WM_HOTKEY, VK_TBACK, BackPress}, {WM_HOTKEY, VK_TBACK, BackRelease});
-    EXPECT_EQ(GetForegroundWindow(), window);
-    OnProgram([&] { EnableWindow(owner, TRUE); });
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    // The edit box with the focus was left alone until the dialog passes Back on.
+    WCHAR text[16] = {};
+    GetDlgItemTextW(dialog, kEditId, text, 16);
+    EXPECT_EQ(std::u16string(text), u"abc");
+    OnProgram([] { SHSendBackToFocusWindow(WM_HOTKEY, VK_TBACK, BackPress); });
+    OnProgram([] { SHSendBackToFocusWindow(WM_HOTKEY, VK_TBACK, BackRelease); });
+    GetDlgItemTextW(dialog, kEditId, text, 16);
+    EXPECT_EQ(std::u16string(text), u"ab");
 }
 
-TEST_F(SoftKeyBarTest, BackWithoutTakeoverCancelsADialogAndLeavesAWindow) {
-    // Over a disabled owner (a modal dialog): cancelled.
-    HWND owner = MakeWindow(nullptr, u"主 ");
-    HWND dialog = MakeWindow(owner, u"对话 ");
+TEST_F(SoftKeyBarTest, BackOfItsOwnDeletesInAnEditCancelsADialogAndLeavesAWindow) {
+    // An edit box with the focus loses a character; nothing reaches the dialog.
+    HWND dialog = MakeDialog(nullptr, u"对话 ", true);
     MakeBar(dialog, kBarOkCancel);
-    OnProgram([&] { EnableWindow(owner, FALSE); });
+    Key(VK_TBACK);
+    WCHAR text[16] = {};
+    GetDlgItemTextW(dialog, kEditId, text, 16);
+    EXPECT_EQ(std::u16string(text), u"ab");
+    EXPECT_MESSAGES(Take());
+    // Elsewhere in a dialog, Back is Cancel.
+    OnProgram([&] { SetFocus(nullptr); });
     Key(VK_TBACK);
     EXPECT_MESSAGES(Take(), {WM_COMMAND, IDCANCEL, 0});
-    OnProgram([&] {
-        EnableWindow(owner, TRUE);
-        DestroyWindow(dialog);
-    });
-    // A program's own window: it steps back, and the home screen comes to the front.
-    OnProgram([&] { SetForegroundWindow(owner); });
-    MakeBar(owner, kBarMain);
+    // The same in a dialog without a bar, where the shell itself acts.
+    OnProgram([&] { DestroyWindow(dialog); });
+    HWND bare = MakeDialog(nullptr, u"无栏 ", true);
+    Key(VK_TBACK);
+    GetDlgItemTextW(bare, kEditId, text, 16);
+    EXPECT_EQ(std::u16string(text), u"ab");
+    OnProgram([&] { SetFocus(nullptr); });
+    Key(VK_TBACK);
+    EXPECT_MESSAGES(Take(), {WM_COMMAND, IDCANCEL, 0});
+    // A window of another kind steps back, and the home screen comes to the front.
+    HWND window = MakeWindow();
+    MakeBar(window, kBarMain);
     Key(VK_TBACK);
     EXPECT_MESSAGES(Take());
     EXPECT_EQ(GetForegroundWindow(), platform::Shell::Instance().Home());

@@ -1,0 +1,139 @@
+// The screen as the shell makes it: golden pictures of a dialog with its soft-key bar and
+// an open menu, a message box and the home screen, on each screen the phone comes with.
+#include <string>
+
+#include "platform/shell/notification_area.h"
+#include "platform/shell/shell_layout.h"
+#include "shell_test_support.h"
+#include "testing/golden_image.h"
+#include "wingdi.h"
+
+namespace shell_test {
+namespace {
+
+using platform::ShellLayout;
+
+class ShellScreenTest : public ShellTest, public ::testing::WithParamInterface<SIZE> {
+protected:
+    SIZE Screen() const override { return GetParam(); }
+
+    std::string Golden(const char* scene) const {
+        return "platform/shell/golden/" + std::string(scene) + "_" + std::to_string(GetParam().cx) +
+               "x" + std::to_string(GetParam().cy) + ".png";
+    }
+    ::testing::AssertionResult MatchesGolden(const char* scene) {
+        return testing_support::MatchesGolden(Screenshot(),
+                                              testing_support::SourceTestPath(Golden(scene)));
+    }
+};
+
+// A notification icon from rows of '#' (opaque white) and '.' (see-through).
+HICON IconFromRows(const std::vector<const char*>& rows) {
+    const int size = static_cast<int>(rows.size());
+    std::vector<BYTE> mask(static_cast<std::size_t>(size) * 2, 0);
+    std::vector<DWORD> color(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool on = rows[static_cast<std::size_t>(y)][x] == '#';
+            if (on) {
+                color[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF;
+            } else {
+                mask[static_cast<std::size_t>(y * 2 + x / 8)] |=
+                    static_cast<BYTE>(0x80u >> (x % 8));
+            }
+        }
+    }
+    ICONINFO info;
+    info.fIcon = TRUE;
+    info.hbmMask = CreateBitmap(size, size, 1, 1, mask.data());
+    info.hbmColor = CreateBitmap(size, size, 1, 32, color.data());
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return icon;
+}
+
+const std::vector<const char*> kBellRows = {
+    "................", ".......##.......", "......####......", ".....######.....",
+    ".....######.....", "....########....", "....########....", "....########....",
+    "...##########...", "...##########...", "..############..", "..############..",
+    "................", "......####......", ".......##.......", "................",
+};
+
+TEST_P(ShellScreenTest, DialogWithItsSoftKeysAndAnOpenMenu) {
+    HWND dialog =
+        MakeDialog(nullptr, u"鸣钟精灵 ", false, u"整点报时：06:00 - 22:00，每半点也报时。");
+    MakeBar(dialog, kBarMain);
+    HICON bell = IconFromRows(kBellRows);
+    ASSERT_TRUE(platform::NotificationArea::Instance().Add(dialog, 1, bell));
+    DestroyIcon(bell);  // the shell keeps its own copy
+
+    const RECT client = ShellLayout::For(GetParam().cx, GetParam().cy).Client();
+    RECT placed;
+    GetWindowRect(dialog, &placed);
+    EXPECT_EQ(placed.top, client.top);
+    EXPECT_EQ(placed.bottom, client.bottom);
+    EXPECT_EQ(placed.right - placed.left, GetParam().cx);
+    EXPECT_TRUE(MatchesGolden("dialog"));
+
+    Key(VK_TSOFT2);
+    Key(VK_DOWN);
+    EXPECT_TRUE(MatchesGolden("dialog_menu"));
+    Key(VK_TBACK);
+    EXPECT_TRUE(MatchesGolden("dialog"));
+    EXPECT_TRUE(platform::NotificationArea::Instance().Delete(dialog, 1));
+}
+
+TEST_P(ShellScreenTest, MessageBoxWithItsAnswersOnTheSoftKeys) {
+    int answer = -1;
+    StartOnProgram([&] {
+        answer = MessageBoxW(nullptr, u"热键注册不成功，可能已经有其它程序使用热键",
+                             u"注册热键失败", MB_OKCANCEL);
+    });
+    Settle();
+    EXPECT_TRUE(MatchesGolden("message_box"));
+    Key(VK_TSOFT2);
+    EXPECT_EQ(answer, IDCANCEL);
+
+    StartOnProgram([&] { answer = MessageBoxW(nullptr, u"确定吗？", u"提问", MB_YESNO); });
+    Settle();
+    Key(VK_TBACK);  // the answer that says no
+    EXPECT_EQ(answer, IDNO);
+
+    StartOnProgram([&] { answer = MessageBoxW(nullptr, u"出错了", nullptr, MB_OK); });
+    Settle();
+    Key(VK_TSOFT1);
+    EXPECT_EQ(answer, IDOK);
+}
+
+bool SameImage(const platform::Surface& a, const platform::Surface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_P(ShellScreenTest, HomeScreenWhenNoProgramWindowIsUp) {
+    const platform::Surface home = Screenshot();
+    EXPECT_TRUE(
+        testing_support::MatchesGolden(home, testing_support::SourceTestPath(Golden("home"))));
+    // A program's window covers it, and it comes back when the window goes.
+    HWND dialog = MakeDialog(nullptr, u"鸣钟精灵 ");
+    EXPECT_FALSE(SameImage(Screenshot(), home));
+    OnProgram([&] { DestroyWindow(dialog); });
+    Settle();
+    EXPECT_TRUE(SameImage(Screenshot(), home));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShellScreenTest,
+                         ::testing::Values(SIZE{176, 220}, SIZE{240, 320}, SIZE{320, 240}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.cx) + "x" +
+                                    std::to_string(param.param.cy);
+                         });
+
+}  // namespace
+}  // namespace shell_test
