@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "app/win_main.h"
 #include "platform/host/phone_run.h"
+#include "resources/program_resources.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return platform::RunPhone(args, platform::ProgramImage{});
+    return platform::RunPhone(args, platform::ProgramImage{WinMain, &orlivan::ProgramResources()});
 }

@@ -1,0 +1,304 @@
+#include "app/main_dlg.h"
+
+#include "app/app_helpers.h"
+#include "aygshell.h"
+#include "dialogs/about_dlg.h"
+#include "dialogs/main_lists.h"
+#include "dialogs/msg_dlg.h"
+#include "mmsystem.h"
+#include "settings/reg_helpers.h"
+
+CMainDlg* g_pMainDlg = NULL;
+
+CMainDlg::CMainDlg()
+    : m_hPlayer(0),
+      m_bStopRequested(false),
+      m_hwndMain(FindWindowW(DIALOG_CLASS, TITLE_MAIN)),
+      m_dwVolume(VOLUME_NONE),
+      m_bTrayAdded(0),
+      m_bStartHidden(0),
+      m_bHotKeyPending(0),
+      m_uTimerEvent(0),
+      m_bSoundList(0),
+      m_hwndMenuMain(NULL),
+      m_hwndMenuSound(NULL),
+      m_bReportAudioMissing(0) {}
+
+CMainDlg::~CMainDlg() {
+    // CloseAudio comes with the audio player: the player is closed here before the queue goes.
+}
+
+// A soft-key bar of the main window itself: the dialog makes its own two bars, outside
+// InitDialog, and switches between them.
+static HWND CreateBar(HWND hDlg, UINT uBarId) {
+    SHMENUBARINFO mbi = {0};
+    mbi.cbSize = SHMENUBARINFO_PHONE_SIZE;
+    mbi.hwndParent = hDlg;
+    mbi.nToolBarId = uBarId;
+    mbi.hInstRes = g_hInstance;
+    if (!SHCreateMenuBar(&mbi)) return NULL;
+    return mbi.hwndMB;
+}
+
+BOOL CMainDlg::OnInitDialog(HWND hDlg) {
+    if (!InitDialog(hDlg, 0, TITLE_MAIN)) Close(hDlg, -1);
+
+    m_hwndMenuSound = CreateBar(hDlg, IDR_SOUND_BAR);
+    if (m_hwndMenuSound == NULL) return FALSE;
+    m_hwndMenuMain = CreateBar(hDlg, IDR_MAIN_BAR);
+    if (m_hwndMenuMain == NULL) return FALSE;
+    ShowWindow(m_hwndMenuMain, SW_SHOW);
+    ShowWindow(m_hwndMenuSound, SW_HIDE);
+
+    m_bReportAudioMissing = 1;
+    // InitAudio(hDlg) comes with the audio player; until then the program runs without sound.
+
+    if (lstrcmpW(g_szCmdLine, TEXT("Hide")) == 0) {
+        m_bStartHidden = 1;
+    } else {
+        DWORD dwState = 0;
+        HKEY hKey = OpenSettingsKey();
+        RegGetDword(hKey, TEXT("State"), &dwState, 0);
+        if (hKey != NULL) RegCloseKey(hKey);
+        if (dwState != 0) PlayOpeningAnimation(hDlg);
+    }
+
+    SetTimer(hDlg, IDT_STARTUP, 1000, NULL);
+
+    FillTaskList(hDlg, m_ctx);
+    m_bSoundList = 0;
+
+    // RefreshTray(hDlg) comes with the tray clock, RegisterAnnounceKey(0) and (1) with the
+    // announce key.
+    return FALSE;
+}
+
+void CMainDlg::PlayOpeningAnimation(HWND hDlg) {
+    RECT rc;
+    GetClientRect(hDlg, &rc);
+    int cx = rc.right - rc.left;
+    int cy = rc.bottom - rc.top;
+    int n = cy / 6;
+    // No pause between the steps: the repaint sets the pace.
+    for (int k = 0; k < n; k++) {
+        HRGN hRgn = CreateRectRgn(cx / 2 - 3 * k, cy / 2 - 3 * k, cx / 2 + 3 * k, cy / 2 + 3 * k);
+        SetWindowRgn(hDlg, hRgn, TRUE);
+        ShowWindow(hDlg, SW_SHOWNORMAL);
+        UpdateWindow(hDlg);
+    }
+    SetWindowRgn(hDlg, CreateRectRgn(0, 0, cx, cy), TRUE);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    UpdateWindow(hDlg);
+}
+
+void CMainDlg::StartHeartbeat() {
+    // When the capabilities cannot be read, the finest resolution is asked for all the same.
+    UINT uResolution = 1;
+    TIMECAPS tc;
+    if (timeGetDevCaps(&tc, sizeof(tc)) == TIMERR_NOERROR) {
+        uResolution = tc.wPeriodMin > 1 ? tc.wPeriodMin : 1;
+        if (uResolution > tc.wPeriodMax) uResolution = tc.wPeriodMax;
+        timeBeginPeriod(uResolution);
+    }
+    m_uTimerEvent = timeSetEvent(1000, uResolution, TickProc, (DWORD_PTR)this, TIME_PERIODIC);
+}
+
+void CMainDlg::OnTimer(HWND hDlg, UINT_PTR nTimer) {
+    if (nTimer == IDT_VIBRATE_STOP) {
+        // Set only by the event sounds when they vibrate; VibrateStop comes with them.
+        KillTimer(hDlg, IDT_VIBRATE_STOP);
+    } else if (nTimer == IDT_HOTKEY_SINGLE) {
+        // Set only by the announce key; ReplayAnnounceKey(hDlg) comes with it.
+        KillTimer(hDlg, IDT_HOTKEY_SINGLE);
+    } else if (nTimer == IDT_STARTUP) {
+        // The system showed the dialog after its initialisation; a "Hide" start goes now.
+        if (m_bStartHidden) {
+            ShowWindow(hDlg, SW_HIDE);
+            m_bStartHidden = 0;
+        }
+        StartHeartbeat();
+        KillTimer(hDlg, IDT_STARTUP);
+    } else if (nTimer <= IDT_SNOOZE_LAST) {
+        OnSnoozeTimer(hDlg, (int)nTimer);
+    }
+}
+
+void CMainDlg::OnSnoozeTimer(HWND hDlg, int nSlot) {
+    KillTimer(hDlg, nSlot);
+    // Any task still in the slot keeps its snooze, even if it is no longer an alarm.
+    if (m_ctx.m_dwMode[nSlot] == TM_NONE) return;
+    // An alarm is up already: this snooze is dropped.
+    if (FindWindowW(DIALOG_CLASS, TITLE_ALARM) != NULL) return;
+
+    BOOL bVisible = IsWindowVisible(hDlg);
+    ShowWindow(hDlg, SW_SHOW_RESTORED);
+    SetForegroundWindow(hDlg);
+    int nMinutes = ShowMessage(g_hwndActiveDlg, NULL, TITLE_ALARM, IDR_MSG_BAR_ALARM);
+    if (!bVisible) ShowWindow(hDlg, SW_HIDE);
+    if (nMinutes != 0) SetTimer(hDlg, nSlot, nMinutes * 60000, NULL);
+}
+
+void CMainDlg::ExitProgram(HWND hDlg) {
+    // VibrateStop() comes with the vibration, the removal of the tray icons (when
+    // m_bTrayAdded) with the tray clock, RegisterAnnounceKey(0) with the announce key.
+    if (m_dwVolume != VOLUME_NONE) {
+        waveOutSetVolume(0, m_dwVolume);
+        m_dwVolume = VOLUME_NONE;
+    }
+    if (m_uTimerEvent != 0) {
+        timeKillEvent(m_uTimerEvent);
+        m_uTimerEvent = 0;
+    }
+    Close(hDlg, 0);
+}
+
+void CMainDlg::OnCommand(HWND hDlg, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+        case IDM_HIDE:
+            ShowWindow(hDlg, SW_HIDE);
+            break;
+        case IDM_EXIT:
+            ExitProgram(hDlg);
+            break;
+        case IDM_ANNOUNCE:
+            // AnnounceTime(hDlg) comes with the event sounds; it speaks only while m_queue is
+            // empty.
+            break;
+        case IDM_ABOUT: {
+            CAboutDlg dlg;
+            dlg.DoModal(hDlg);
+            break;
+        }
+        case IDM_INFO:
+            // CSysInfoDlg comes with the system information pages.
+            break;
+        case IDM_OPTIONS:
+            // CSetDlg comes with the options dialog. After its OK: RegisterAnnounceKey(0),
+            // m_ctx.Load(), RefreshTray, RegisterAnnounceKey(1), and on failure the message
+            // IDS_HOTKEY_FAILED titled IDS_HOTKEY_FAILED_TITLE with bar IDR_MSG_BAR_OK.
+            break;
+        case IDM_SOUND:
+            ShowWindow(m_hwndMenuMain, SW_HIDE);
+            ShowWindow(m_hwndMenuSound, SW_SHOW);
+            FillSoundList(hDlg);
+            SetWindowTextW(hDlg, TITLE_MAIN_SOUNDS);
+            m_bSoundList = 1;
+            break;
+        case IDM_BACK:
+            ShowWindow(m_hwndMenuMain, SW_SHOW);
+            ShowWindow(m_hwndMenuSound, SW_HIDE);
+            FillTaskList(hDlg, m_ctx);
+            SetWindowTextW(hDlg, TITLE_MAIN);
+            m_bSoundList = 0;
+            break;
+        case IDM_SYSVOL_UP:
+            keybd_event(VK_F6, 0, 0, 0);
+            keybd_event(VK_F6, 0, KEYEVENTF_KEYUP, 0);
+            break;
+        case IDM_SYSVOL_DOWN:
+            keybd_event(VK_F7, 0, 0, 0);
+            keybd_event(VK_F7, 0, KEYEVENTF_KEYUP, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDlg::OnNotify(HWND hDlg, LPNMHDR pnmh) {
+    // The digit keys open the sound categories directly; in the task list they do nothing.
+    if (pnmh->code == LVN_KEYDOWN && m_bSoundList) {
+        WORD wVKey = ((LPNMLVKEYDOWN)pnmh)->wVKey;
+        if (wVKey >= '1' && wVKey <= '5') ActivateItem(hDlg, wVKey - '1');
+    }
+    if (pnmh->idFrom == IDC_MAIN_LIST && (pnmh->code == NM_CLICK || pnmh->code == NM_RETURN))
+        ActivateItem(hDlg, ((LPNMITEMACTIVATE)pnmh)->iItem);
+}
+
+void CMainDlg::ActivateItem(HWND hDlg, int row) {
+    if (row == -1) return;
+    if (!m_bSoundList) {
+        // COptionDlg::DoModal(hDlg, row) comes with the task editor. Whatever it returns, the
+        // main window's copy is reloaded and the row redrawn from it.
+        m_ctx.Load();
+        UpdateTaskRows(hDlg, row, m_ctx);
+    } else {
+        // CVolDlg::DoModal(hDlg, row) comes with the sound editor.
+        m_ctx.Load();
+    }
+}
+
+void CMainDlg::ShowMainWindow() {
+    HWND hwndMain = m_hwndDlg;
+    // A dialog open over the main window comes to the front in its place.
+    HWND hwndFront = hwndMain;
+    if (g_hwndActiveDlg != NULL && g_hwndActiveDlg != hwndMain) hwndFront = g_hwndActiveDlg;
+    ShowWindow(hwndMain, SW_SHOW_RESTORED);
+    ShowWindow(hwndMain, SW_SHOW);
+    SetForegroundWindow(hwndFront);
+    SetActiveWindow(hwndFront);
+}
+
+INT_PTR MainDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        g_pMainDlg = (CMainDlg*)lParam;
+        return g_pMainDlg->OnInitDialog(hDlg);
+    }
+    // Messages of the creation, before WM_INITDIALOG, only place the list.
+    if (message == WM_SIZE) {
+        MoveWindow(GetDlgItem(hDlg, IDC_MAIN_LIST), 0, 0, LOWORD(lParam), HIWORD(lParam) - 2,
+                   FALSE);
+        return TRUE;
+    }
+    if (g_pMainDlg == NULL) return FALSE;
+
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != 0) SetFocus(GetDlgItem(hDlg, IDC_MAIN_LIST));
+            return TRUE;
+        case WM_CLOSE:
+            // The system's close ends the dialog at once, without the exit sequence.
+            g_pMainDlg->Close(hDlg, 0);
+            return FALSE;
+        case WM_NOTIFY:
+            g_pMainDlg->OnNotify(hDlg, (LPNMHDR)lParam);
+            return TRUE;
+        case WM_COMMAND:
+            // The action key opens the selected row.
+            if (wParam == IDOK)
+                g_pMainDlg->ActivateItem(
+                    hDlg, ListView_GetSelectionMark(GetDlgItem(hDlg, IDC_MAIN_LIST)));
+            g_pMainDlg->OnCommand(hDlg, wParam);
+            return TRUE;
+        case WM_TIMER:
+            g_pMainDlg->OnTimer(hDlg, wParam);
+            return TRUE;
+        // WM_HOTKEY goes to OnHotKey(hDlg, wParam, lParam) once the announce key is built.
+        case UM_SHOW_MAIN:
+            g_pMainDlg->ShowMainWindow();
+            return TRUE;
+        case UM_TICK:
+            g_pMainDlg->OnTick(hDlg);
+            return TRUE;
+        // UM_AUDIO_NOTIFY goes to OnPlayEnd(wParam, lParam, PO_MAIN, NULL) once the audio
+        // player is built.
+        default:
+            return FALSE;
+    }
+}
+
+// The main window as the heartbeat finds it: by either of its two titles.
+static HWND FindMainWindow() {
+    HWND hwnd = FindWindowW(DIALOG_CLASS, TITLE_MAIN);
+    if (hwnd == NULL) hwnd = FindWindowW(DIALOG_CLASS, TITLE_MAIN_SOUNDS);
+    return hwnd;
+}
+
+void CALLBACK TickProc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    // Built on the first tick, once for the process, and destroyed at its exit; its
+    // construction finds the main window by title.
+    static CMainDlg s_dlgTick;
+    // A window that showed its sound list at the first tick, or that has gone since, is
+    // looked for again: a tick sent nowhere would stop the scheduler for good.
+    if (!IsWindow(s_dlgTick.m_hwndMain)) s_dlgTick.m_hwndMain = FindMainWindow();
+    SendMessageW(s_dlgTick.m_hwndMain, UM_TICK, 0, 0);
+}

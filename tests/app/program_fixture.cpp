@@ -1,0 +1,82 @@
+#include "app/program_fixture.h"
+
+#include "app/app_helpers.h"
+#include "app/main_dlg.h"
+#include "app/my_dialog.h"
+#include "app/win_main.h"
+#include "platform/hardware/current_model.h"
+#include "platform/hardware/event_log.h"
+#include "platform/kernel/module_registry.h"
+#include "platform/kernel/resource_registry.h"
+#include "resources/program_resources.h"
+#include "testing/phone_process.h"
+
+namespace app_testing {
+
+namespace {
+
+DWORD WINAPI RunScript(LPVOID parameter) {
+    (*static_cast<const std::function<void()>*>(parameter))();
+    return 0;
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+    VirtualClockTest::SetUp();
+    device_ = std::make_unique<testing_support::TempDevice>();
+    UseScreen(240, 320);
+    eventLog_ = (device_->root() / "events.jsonl").string();
+    platform::EventLog::Instance().Open(eventLog_);
+    platform::RegisterModuleResources(platform::ProgramInstance(), &orlivan::ProgramResources());
+    savedInstance_ = g_hInstance;
+    // Process-wide values a former test's program left behind.
+    g_pMainDlg = nullptr;
+    g_hwndActiveDlg = nullptr;
+    g_szCmdLine[0] = 0;
+}
+
+void ProgramTest::TearDown() {
+    g_hInstance = savedInstance_;
+    g_pMainDlg = nullptr;
+    g_hwndActiveDlg = nullptr;
+    g_szCmdLine[0] = 0;
+    platform::EventLog::Instance().Close();
+    device_.reset();
+    VirtualClockTest::TearDown();
+}
+
+void ProgramTest::UseScreen(int width, int height, platform::PlatformType type) {
+    platform::ModelOverrides overrides;
+    overrides.screenWidth = width;
+    overrides.screenHeight = height;
+    overrides.platform = type;
+    platform::SetCurrentModel(platform::DeviceModel{}, overrides);
+}
+
+void ProgramTest::RunBeside(const std::function<void()>& script,
+                            const std::function<void()>& body) {
+    HANDLE thread = CreateThread(nullptr, 0, RunScript, const_cast<std::function<void()>*>(&script),
+                                 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    body();
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(thread);
+}
+
+int ProgramTest::RunWinMain(const WCHAR* pszCmdLine) {
+    std::u16string commandLine(pszCmdLine);
+    return WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL);
+}
+
+void ProgramTest::Settle(DWORD ms) { Sleep(ms); }
+
+DWORD ProgramTest::Now() const { return GetTickCount(); }
+
+std::vector<nlohmann::json> ProgramTest::Events(const std::string& ev) const {
+    return testing_support::EventsOf(testing_support::ReadEvents(eventLog_), ev);
+}
+
+HWND FindDialog(const WCHAR* pszTitle) { return FindWindowW(u"Dialog", pszTitle); }
+
+}  // namespace app_testing
