@@ -10,10 +10,14 @@
 #include <optional>
 #include <utility>
 
-// Fontconfig loses a few hundred bytes while it parses its configuration files, once per
-// process; the leak checker of sanitized builds is told to expect it.
+// Libraries of the host that keep a little memory for the life of the process, which the
+// leak checker of sanitized builds is told to expect: fontconfig, while it parses its
+// configuration files, and D-Bus, which SDL's window front end starts. There can be only
+// one list in a program, and every phone draws text, so it lives here.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace platform {
 

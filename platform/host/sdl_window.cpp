@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -72,6 +73,13 @@ unsigned SdlWindow::KeypadKeyFor(int sdlKeycode, bool shift) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& error) {
+    // Without a display server SDL would fall back to drivers that show nothing.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0)) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
