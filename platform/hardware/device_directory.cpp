@@ -13,6 +13,7 @@
 
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_model_file.h"
+#include "platform/hardware/shipped_files.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/kernel/phone_path.h"
 #include "platform/kernel/program_location.h"
@@ -51,7 +52,11 @@ std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
           programFolder / "ReSound"}) {
         if (auto error = EnsureFolder(folder)) return error;
     }
-    return PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName));
+    if (auto error =
+            PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName)))
+        return error;
+    // The audio library, the recordings and the system sounds.
+    return InstallShippedFiles(fs);
 }
 
 }  // namespace

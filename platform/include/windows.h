@@ -14,3 +14,4 @@
 #include "winuser.h"
 #include "commctrl.h"
 #include "aygshell.h"
+#include "vibrate.h"

@@ -4,13 +4,17 @@
 
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
+#include "platform/hardware/shipped_files.h"
 
 namespace testing_support {
 
-TempDevice::TempDevice()
+TempDevice::TempDevice(Contents contents)
     : savedPaths_(platform::GetDevicePaths()), savedModel_(platform::CurrentModel()) {
+    if (contents == kBare) platform::OverrideShippedFilesFolder(std::filesystem::path());
     platform::DeviceModel model;
-    if (auto error = platform::OpenDevice(dir_.path(), model)) throw std::runtime_error(*error);
+    auto error = platform::OpenDevice(dir_.path(), model);
+    platform::OverrideShippedFilesFolder(std::nullopt);
+    if (error) throw std::runtime_error(*error);
 }
 
 TempDevice::~TempDevice() {

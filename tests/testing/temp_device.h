@@ -10,10 +10,13 @@ namespace testing_support {
 
 // A fresh device directory with the default model and the program installed, opened as
 // this process's device. The device paths and the current model in force before are
-// restored when it goes.
+// restored when it goes. Its file tree holds the folders and the program's marker; with
+// kShippedFiles it also gets what the build ships (the audio library, the recordings and
+// the system sounds), as a phone does on first use.
 class TempDevice {
 public:
-    TempDevice();
+    enum Contents { kBare, kShippedFiles };
+    explicit TempDevice(Contents contents = kBare);
     ~TempDevice();
     TempDevice(const TempDevice&) = delete;
     TempDevice& operator=(const TempDevice&) = delete;
