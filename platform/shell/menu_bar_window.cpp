@@ -149,6 +149,10 @@ LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             if (bar) HandleKey(bar, static_cast<UINT>(wParam), lParam != 0);
             return 0;
         }
+        case WM_WINDOWPOSCHANGING:
+            // Shown or raised, a bar leaves the activation with the window it belongs to.
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

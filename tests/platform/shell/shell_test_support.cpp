@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "commctrl.h"
+#include "platform/gdi/gdi.h"
 #include "platform/hardware/current_model.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_chrome.h"
@@ -100,6 +101,7 @@ std::string Describe(const std::vector<Message>& messages) {
 
 void ShellTest::SetUp() {
     VirtualClockTest::SetUp();
+    gdiBefore_ = platform::GdiObjectCount();
     savedModel_ = platform::CurrentModel();
     platform::DeviceModel model = savedModel_;
     model.screen.width = Screen().cx;
@@ -186,6 +188,7 @@ void ShellTest::TearDown() {
     platform::Shell::Instance().Stop();
     EXPECT_EQ(platform::WindowManager::Instance().WindowCount(), 0u) << "windows left behind";
     EXPECT_EQ(platform::WindowManager::Instance().HotkeyCount(), 0u) << "hotkeys left behind";
+    EXPECT_EQ(platform::GdiObjectCount(), gdiBefore_) << "drawing handles leaked";
     platform::SetCurrentModel(savedModel_);
     VirtualClockTest::TearDown();
 }

@@ -92,6 +92,7 @@ private:
     static DWORD ProgramMain(LPVOID self);
 
     platform::DeviceModel savedModel_;
+    std::size_t gdiBefore_ = 0;
     HANDLE program_ = nullptr;
     DWORD programId_ = 0;
     HANDLE done_ = nullptr;

@@ -123,6 +123,7 @@ TEST_F(SoftKeyBarTest, KeysGoToTheShownBarOfTheWindowInFront) {
         ShowWindow(other, SW_SHOW);
     });
     EXPECT_EQ(SHFindMenuBar(window), other);
+    EXPECT_EQ(GetForegroundWindow(), window) << "a bar never takes the activation";
     Key(VK_TSOFT1);
     // A window with no bar shown gets no soft keys at all.
     OnProgram([&] { ShowWindow(other, SW_HIDE); });
