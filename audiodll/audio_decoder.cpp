@@ -1,0 +1,108 @@
+#include "audiodll/audio_decoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace audiodll {
+
+namespace {
+
+// libsndfile reads the file through these, from memory.
+struct Memory {
+    std::span<const std::uint8_t> bytes;
+    sf_count_t position = 0;
+    sf_count_t size() const { return static_cast<sf_count_t>(bytes.size()); }
+};
+
+sf_count_t Length(void* user) { return static_cast<Memory*>(user)->size(); }
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t base = whence == SEEK_CUR ? m->position : whence == SEEK_END ? m->size() : 0;
+    if (offset > m->size() || offset < -m->size()) return -1;
+    const sf_count_t target = base + offset;
+    if (target < 0 || target > m->size()) return -1;
+    m->position = target;
+    return m->position;
+}
+
+sf_count_t Read(void* out, sf_count_t count, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, m->size() - m->position);
+    if (n > 0) {
+        std::memcpy(out, m->bytes.data() + m->position, static_cast<std::size_t>(n));
+    }
+    m->position += n;
+    return n;
+}
+
+sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t Tell(void* user) { return static_cast<Memory*>(user)->position; }
+
+bool KnownContainer(int format) {
+    switch (format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+        case SF_FORMAT_RF64:
+        case SF_FORMAT_MPEG:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class SoundFile {
+public:
+    SoundFile(Memory& memory, SF_INFO& info) {
+        SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+        file_ = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    }
+    ~SoundFile() {
+        if (file_ != nullptr) sf_close(file_);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+    SNDFILE* get() const { return file_; }
+
+private:
+    SNDFILE* file_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
+    Memory memory{bytes, 0};
+    SF_INFO info{};
+    SoundFile file(memory, info);
+    if (file.get() == nullptr) return std::nullopt;
+    if (!KnownContainer(info.format) || info.channels < 1 || info.channels > 8 ||
+        info.samplerate < 1000 || info.samplerate > 192000) {
+        return std::nullopt;
+    }
+    DecodedAudio audio;
+    audio.channels = info.channels;
+    audio.rate = info.samplerate;
+    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    const std::size_t maxFrames =
+        std::min(static_cast<std::size_t>(info.samplerate) * kMaxSeconds, kMaxSamples / channels);
+    // The header's frame count is only a hint (and may be a lie): read until the data ends.
+    constexpr std::size_t kChunkFrames = 4096;
+    std::vector<std::int16_t> chunk(kChunkFrames * channels);
+    while (audio.frames() < maxFrames) {
+        const std::size_t want = std::min(kChunkFrames, maxFrames - audio.frames());
+        const sf_count_t got =
+            sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want));
+        if (got <= 0) break;
+        audio.samples.insert(
+            audio.samples.end(), chunk.begin(),
+            chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
+    }
+    if (audio.samples.empty()) return std::nullopt;
+    return audio;
+}
+
+}  // namespace audiodll

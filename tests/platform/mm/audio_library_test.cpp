@@ -1,0 +1,314 @@
+// Audiodll.dll loaded as the program loads it, from a phone's program folder, with files a
+// user could put there: each file opened and played ends with exactly one notification.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/hardware/event_log.h"
+#include "platform/kernel/text_encoding.h"
+#include "sound/audio_library.h"
+#include "sound_test_support.h"
+#include "testing/temp_device.h"
+#include "windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sound_test::WavBytes;
+
+template <class F>
+F As(FARPROC proc) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc));
+}
+
+// The end notifications each window received, with their phone time.
+struct Notification {
+    HWND hwnd;
+    WPARAM wParam;
+    DWORD at;
+};
+std::vector<Notification> g_notifications;
+
+LRESULT CALLBACK RecordProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_AUDIO_NOTIFY) {
+        g_notifications.push_back({hwnd, wParam, GetTickCount()});
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The library's entry points, bound by name as the program binds them.
+struct Library {
+    HMODULE module = nullptr;
+    PFN_MAP_INITIALIZE Initialize = nullptr;
+    PFN_MAP_SETMESSAGEWINDOW SetMessageWindow = nullptr;
+    PFN_MAP_OPEN Open = nullptr;
+    PFN_MAP_PLAY Play = nullptr;
+    PFN_MAP_GETSTATUS GetStatus = nullptr;
+    PFN_MAP_STOP Stop = nullptr;
+    PFN_MAP_CLOSE Close = nullptr;
+    PFN_MAP_UNINITIALIZE Uninitialize = nullptr;
+};
+
+class AudioLibraryTest : public sound_test::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        g_notifications.clear();
+        // The build's library, as the program folder of a new phone has it.
+        fs::copy_file(ORLIVAN_AUDIODLL, device_.programFolder() / "Audiodll.dll",
+                      fs::copy_options::overwrite_existing);
+        lib_.module = LoadLibraryW(u"Audiodll.dll");
+        ASSERT_NE(lib_.module, nullptr) << GetLastError();
+        lib_.Initialize = As<PFN_MAP_INITIALIZE>(GetProcAddressW(lib_.module, u"MAP_Initialize"));
+        lib_.SetMessageWindow =
+            As<PFN_MAP_SETMESSAGEWINDOW>(GetProcAddressW(lib_.module, u"MAP_SetMessageWindow"));
+        lib_.Open = As<PFN_MAP_OPEN>(GetProcAddressW(lib_.module, u"MAP_Open"));
+        lib_.Play = As<PFN_MAP_PLAY>(GetProcAddressW(lib_.module, u"MAP_Play"));
+        lib_.GetStatus = As<PFN_MAP_GETSTATUS>(GetProcAddressW(lib_.module, u"MAP_GetStatus"));
+        lib_.Stop = As<PFN_MAP_STOP>(GetProcAddressW(lib_.module, u"MAP_Stop"));
+        lib_.Close = As<PFN_MAP_CLOSE>(GetProcAddressW(lib_.module, u"MAP_Close"));
+        lib_.Uninitialize =
+            As<PFN_MAP_UNINITIALIZE>(GetProcAddressW(lib_.module, u"MAP_Uninitialize"));
+        ASSERT_TRUE(lib_.Initialize && lib_.SetMessageWindow && lib_.Open && lib_.Play &&
+                    lib_.GetStatus && lib_.Stop && lib_.Close && lib_.Uninitialize);
+
+        WNDCLASSW wc;
+        wc.lpfnWndProc = RecordProc;
+        wc.lpszClassName = u"AudioTestWindow";
+        RegisterClassW(&wc);
+        for (HWND& hwnd : windows_) {
+            hwnd = CreateWindowExW(0, u"AudioTestWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
+            ASSERT_NE(hwnd, nullptr);
+        }
+        sound_ = device_.programFolder() / "Sound";
+    }
+    void TearDown() override {
+        for (DWORD player : players_) {
+            lib_.Close(player);
+            lib_.Uninitialize(player);
+        }
+        for (HWND hwnd : windows_) DestroyWindow(hwnd);
+        UnregisterClassW(u"AudioTestWindow", nullptr);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        // The library stays loaded, as in the program: it is never unloaded while it runs.
+        SoundTest::TearDown();
+    }
+
+    DWORD NewPlayer(HWND hwnd) {
+        const DWORD player = lib_.Initialize(5555, 5376);
+        EXPECT_NE(player, 0u);
+        EXPECT_EQ(lib_.SetMessageWindow(player, hwnd), 1u);
+        players_.push_back(player);
+        return player;
+    }
+
+    // Runs the window thread's messages until the phone's clock reaches `until`.
+    static void RunUntil(DWORD until) {
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            const DWORD now = GetTickCount();
+            if (now >= until) return;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
+        }
+    }
+
+    std::u16string Phone(const std::string& name) const {
+        return u"\\Program Files\\鸣钟精灵\\Sound\\" + platform::ToUtf16(name);
+    }
+
+    testing_support::TempDevice device_{testing_support::TempDevice::kShippedFiles};
+    Library lib_;
+    HWND windows_[2] = {};
+    std::vector<DWORD> players_;
+    fs::path sound_;
+};
+
+std::string RandomBytes(std::size_t n) {
+    std::mt19937 random(7);
+    std::string bytes;
+    for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// A WAV header that claims what it likes over a little real data.
+std::string LyingWav(int channels, int rate, std::uint32_t dataBytes, std::size_t realBytes) {
+    std::string wav = WavBytes(22050, 1, 16, 0, 0);
+    auto put = [&](std::size_t at, std::uint32_t value, int n) {
+        for (int i = 0; i < n; ++i)
+            wav[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(22, static_cast<std::uint32_t>(channels), 2);
+    put(24, static_cast<std::uint32_t>(rate), 4);
+    put(32, static_cast<std::uint32_t>(channels * 2), 2);
+    put(40, dataBytes, 4);
+    return wav + std::string(realBytes, '\x10');
+}
+
+TEST_F(AudioLibraryTest, EveryFileOpenedAndPlayedEndsWithOneNotification) {
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        long endsAfter;  // ms, or -1: plays for some time
+    } cases[] = {
+        {"short.wav", WavBytes(22050, 1, 16, 5512, 1000), 250},
+        {"stereo.wav", WavBytes(44100, 2, 16, 66150, 1000), 1500},
+        {"eight-bit.wav", WavBytes(8000, 1, 8, 4000, 200), 500},
+        {"renamed.mp3", WavBytes(22050, 1, 16, 11025, 1000), 500},
+        {"truncated.wav", WavBytes(22050, 1, 16, 22050, 1000).substr(0, 44 + 2205 * 2), 100},
+        {"header-only.wav", WavBytes(22050, 1, 16, 100, 0).substr(0, 20), 0},
+        {"empty.wav", "", 0},
+        {"text.wav", "RIFF? no, just a text file that someone named .wav\n", 0},
+        {"huge-header.wav", LyingWav(2, 48000, 0xFFFFFFF0u, 4800 * 4), 100},
+        {"zero-channels.wav", LyingWav(0, 22050, 4000, 4000), 0},
+        {"many-channels.wav", LyingWav(200, 22050, 4000, 4000), 0},
+        {"slow.wav", LyingWav(1, 1, 4000, 4000), 0},
+        {"random.mp3", RandomBytes(50000), -1},
+    };
+    for (const Case& c : cases) sound_test::WriteFile(sound_ / c.name, c.bytes);
+    fs::create_directory(sound_ / "folder.wav");
+
+    const DWORD player = NewPlayer(windows_[0]);
+    std::vector<std::pair<std::string, long>> all;
+    for (const Case& c : cases) all.push_back({c.name, c.endsAfter});
+    all.push_back({"folder.wav", 0});
+    all.push_back({"missing.wav", 0});
+    for (const auto& [name, endsAfter] : all) {
+        g_notifications.clear();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(name).c_str());
+        lib_.Play(player);
+        RunUntil(start + 30000);
+        ASSERT_EQ(g_notifications.size(), 1u) << name;
+        EXPECT_EQ(g_notifications[0].hwnd, windows_[0]) << name;
+        EXPECT_EQ(g_notifications[0].wParam, 0u) << name;
+        if (endsAfter >= 0) {
+            EXPECT_LE(std::abs(static_cast<long>(g_notifications[0].at - start) - endsAfter), 1)
+                << name << " ended after " << g_notifications[0].at - start;
+        }
+        EXPECT_EQ(lib_.GetStatus(player), 2u) << name;
+    }
+}
+
+TEST_F(AudioLibraryTest, ANewPhoneHasTheLibraryAndItsRecordings) {
+    const fs::path program = device_.programFolder();
+    EXPECT_TRUE(fs::is_regular_file(program / "Audiodll.dll"));
+    for (const char* file :
+         {"Sound/Orlivan.wav", "Sound/0.wav", "Sound/9.wav", "Sound/10.wav", "Sound/50.wav",
+          "Sound/Order.wav", "Sound/Cent.wav", "ReSound/Report.wav", "ReSound/Remind.wav",
+          "ReSound/Alarm.wav", "ReSound/Orlivan.wav", "ReSound/Count.wav", "ReSound/Bell.mp3"}) {
+        EXPECT_TRUE(fs::is_regular_file(program / file)) << file;
+    }
+    EXPECT_TRUE(fs::is_regular_file(device_.fs() / "Windows" / "Default.wav"));
+
+    // Each recording plays, and the MP3 is decoded too.
+    const DWORD player = NewPlayer(windows_[0]);
+    for (const char* file : {"\\Program Files\\鸣钟精灵\\Sound\\Orlivan.wav",
+                             "\\Program Files\\鸣钟精灵\\ReSound\\Report.wav",
+                             "\\Program Files\\鸣钟精灵\\ReSound\\Bell.mp3"}) {
+        g_notifications.clear();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, platform::ToUtf16(file).c_str());
+        EXPECT_EQ(lib_.Play(player), 1u) << file;
+        EXPECT_EQ(lib_.GetStatus(player), 1u);
+        RunUntil(start + 20000);
+        ASSERT_EQ(g_notifications.size(), 1u) << file;
+        EXPECT_GT(g_notifications[0].at - start, 300u) << file;
+        EXPECT_LT(g_notifications[0].at - start, 8000u) << file;
+    }
+}
+
+TEST_F(AudioLibraryTest, PlayersPlayAtOnceEachToItsOwnWindow) {
+    sound_test::WriteFile(sound_ / "one.wav", WavBytes(22050, 1, 16, 22050, 1000));  // 1 s
+    sound_test::WriteFile(sound_ / "two.wav", WavBytes(8000, 1, 16, 12000, 1000));  // 1.5 s
+    const DWORD first = NewPlayer(windows_[0]);
+    const DWORD second = NewPlayer(windows_[1]);
+    EXPECT_NE(first, second);
+    lib_.Open(first, Phone("one.wav").c_str());
+    lib_.Open(second, Phone("two.wav").c_str());
+    lib_.Play(first);
+    RunUntil(200);
+    lib_.Play(second);
+    EXPECT_EQ(lib_.GetStatus(first), 1u);
+    EXPECT_EQ(lib_.GetStatus(second), 1u);
+    RunUntil(5000);
+    ASSERT_EQ(g_notifications.size(), 2u);
+    EXPECT_EQ(g_notifications[0].hwnd, windows_[0]);
+    EXPECT_EQ(g_notifications[0].at, 1000u);
+    EXPECT_EQ(g_notifications[1].hwnd, windows_[1]);
+    EXPECT_EQ(g_notifications[1].at, 1700u);
+}
+
+TEST_F(AudioLibraryTest, AStoppedOrClosedFileSendsNothingAndAReplayStartsAfresh) {
+    sound_test::EventRecorder events;
+    sound_test::WriteFile(sound_ / "one.wav", WavBytes(22050, 1, 16, 22050, 1000));  // 1 s
+    const DWORD player = NewPlayer(windows_[0]);
+    EXPECT_EQ(lib_.GetStatus(player), 0u);
+    EXPECT_EQ(lib_.Play(player), 0u);  // nothing open: nothing to end either
+    lib_.Open(player, Phone("one.wav").c_str());
+    EXPECT_EQ(lib_.GetStatus(player), 2u);
+    lib_.Play(player);
+    RunUntil(400);
+    // The program's restart of a playing file: stop, open, play.
+    ASSERT_EQ(lib_.GetStatus(player), 1u);
+    lib_.Stop(player);
+    EXPECT_EQ(lib_.GetStatus(player), 2u);
+    lib_.Open(player, Phone("one.wav").c_str());
+    lib_.Play(player);
+    RunUntil(3000);
+    ASSERT_EQ(g_notifications.size(), 1u);
+    EXPECT_EQ(g_notifications[0].at, 1400u);
+
+    // Stopped for good, then closed while playing: no notification from either.
+    lib_.Play(player);
+    RunUntil(3500);
+    EXPECT_EQ(lib_.Stop(player), 1u);
+    EXPECT_EQ(lib_.Stop(player), 0u);
+    lib_.Play(player);
+    RunUntil(3700);
+    lib_.Close(player);
+    EXPECT_EQ(lib_.GetStatus(player), 0u);
+    RunUntil(8000);
+    EXPECT_EQ(g_notifications.size(), 1u);
+
+    const std::string file = R"("file":"\\Program Files\\鸣钟精灵\\Sound\\one.wav")";
+    const std::string p = R"("player":)" + std::to_string(player) + ",";
+    EXPECT_EQ(events.Lines("audio"),
+              (std::vector<std::string>{R"({"action":"open",)" + p + file + R"(,"ms":0})",
+                                        R"({"action":"play",)" + p + file + R"(,"ms":0})",
+                                        R"({"action":"stop",)" + p + file + R"(,"ms":400})",
+                                        R"({"action":"open",)" + p + file + R"(,"ms":400})",
+                                        R"({"action":"play",)" + p + file + R"(,"ms":400})",
+                                        R"({"action":"end",)" + p + file + R"(,"ms":1400})",
+                                        R"({"action":"play",)" + p + file + R"(,"ms":3000})",
+                                        R"({"action":"stop",)" + p + file + R"(,"ms":3500})",
+                                        R"({"action":"play",)" + p + file + R"(,"ms":3500})",
+                                        R"({"action":"close",)" + p + file + R"(,"ms":3700})"}));
+}
+
+TEST_F(AudioLibraryTest, UnknownHandlesDoNothing) {
+    EXPECT_EQ(lib_.SetMessageWindow(12345, windows_[0]), 0u);
+    EXPECT_EQ(lib_.Open(12345, u"\\x.wav"), 0u);
+    EXPECT_EQ(lib_.Play(12345), 0u);
+    EXPECT_EQ(lib_.GetStatus(12345), 0u);
+    EXPECT_EQ(lib_.Stop(12345), 0u);
+    EXPECT_EQ(lib_.Close(12345), 0u);
+    EXPECT_EQ(lib_.Uninitialize(12345), 0u);
+    const DWORD player = lib_.Initialize(5555, 5376);
+    EXPECT_EQ(lib_.Open(player, nullptr), 0u);
+    EXPECT_EQ(lib_.Uninitialize(player), 1u);
+    EXPECT_EQ(lib_.Uninitialize(player), 0u);
+    EXPECT_EQ(GetProcAddressW(lib_.module, u"MAP_Missing"), nullptr);
+    EXPECT_TRUE(g_notifications.empty());
+}
+
+}  // namespace
