@@ -262,6 +262,12 @@ BOOL ShowWindowCommand(HWND hwnd, int command) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
     }
+    {
+        // Showing a child keeps its place among its siblings.
+        auto lock = LockUser();
+        Window* w = User().windows.Get(hwnd);
+        if (w != nullptr && w->IsChild()) flags |= SWP_NOZORDER | SWP_NOACTIVATE;
+    }
     if (show != wasVisible) SendToWindow(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     SetWindowPosition(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
     return wasVisible ? TRUE : FALSE;

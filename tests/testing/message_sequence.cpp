@@ -147,9 +147,11 @@ std::string MessageLog::NameOf(UINT message) {
     return "0x" + Hex(message);
 }
 
-::testing::AssertionResult MessageLog::Matches(const ExpectedMessage* expected,
-                                               const char* context) {
-    const std::vector<RecordedMessage> actual = Take();
+::testing::AssertionResult MessageLog::Matches(const ExpectedMessage* expected, const char* context,
+                                               const char* only) {
+    std::vector<RecordedMessage> actual = Take();
+    if (only != nullptr)
+        std::erase_if(actual, [&](const RecordedMessage& r) { return r.window != only; });
     std::vector<ExpectedMessage> wanted;
     for (const ExpectedMessage* e = expected; e->message != 0; ++e) wanted.push_back(*e);
     std::size_t i = 0;

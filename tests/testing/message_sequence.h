@@ -58,7 +58,9 @@ public:
 
     // Compares and clears. `expected` ends with an entry whose message is 0. On a
     // mismatch the failure shows both sides, line by line, with message names.
-    ::testing::AssertionResult Matches(const ExpectedMessage* expected, const char* context);
+    // With `only`, the messages of other windows are left out first.
+    ::testing::AssertionResult Matches(const ExpectedMessage* expected, const char* context,
+                                       const char* only = nullptr);
 
     static std::string NameOf(UINT message);
 
