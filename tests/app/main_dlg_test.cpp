@@ -10,9 +10,11 @@
 #include "app/main_dlg.h"
 #include "app/program_fixture.h"
 #include "app/resource_ids.h"
+#include "dialogs/msg_dlg.h"
 #include "mmsystem.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/mm/multimedia_timer.h"
+#include "settings/context_mgr.h"
 #include "settings/reg_helpers.h"
 
 namespace {
@@ -27,6 +29,43 @@ bool MutexReleased() {
     const bool free = GetLastError() != ERROR_ALREADY_EXISTS;
     CloseHandle(probe);
     return free;
+}
+
+// How many windows of class "Dialog" carry this title.
+int CountDialogs(const WCHAR* pszTitle) {
+    struct Search {
+        const WCHAR* title;
+        int count;
+    } search{pszTitle, 0};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR text[260] = {};
+            WCHAR cls[64] = {};
+            GetWindowTextW(hwnd, text, 260);
+            GetClassNameW(hwnd, cls, 64);
+            if (lstrcmpW(text, s->title) == 0 && lstrcmpW(cls, u"Dialog") == 0) s->count++;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+// The text of a task row (column 1) of the main list.
+std::u16string RowText(HWND hMain, int row) {
+    WCHAR text[260] = {};
+    LVITEMW item;
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = 260;
+    SendMessageW(GetDlgItem(hMain, 1013), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+void PressKey(BYTE vk) {
+    keybd_event(vk, 0, 0, 0);
+    keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
 }
 
 std::u16string TitleOf(HWND hwnd) {
@@ -393,6 +432,161 @@ TEST_F(MainDlgTest, TheListFillsTheClientAreaLessTwoPixels) {
             GetWindowRect(GetDlgItem(hMain, 1013), &list);
             EXPECT_EQ(list.right - list.left, 240);
             EXPECT_EQ(list.bottom - list.top, 264);
+            Command(hMain, IDM_EXIT);
+        },
+        [&] { RunWinMain(u""); });
+}
+
+TEST_F(MainDlgTest, ActionKeyReloadsAndRedrawsTheSelectedRowOnlyDigitsDoNothingInTasks) {
+    RunBeside(
+        [&] {
+            Sleep(1500);
+            HWND hMain = FindDialog(u"鸣钟精灵 ");
+            ASSERT_NE(hMain, nullptr);
+            // Settings changed elsewhere: the list does not follow on its own.
+            CContextMgr ctx;
+            ctx.m_dwMode[1] = TM_ALARM;
+            ctx.m_nStartTime[1] = 7 * 3600 + 30 * 60 + 45;
+            ctx.m_dwMode[2] = TM_RESTART;
+            ctx.m_nStartTime[2] = 8 * 3600;
+            ctx.Save();
+
+            PressKey('3');
+            Sleep(100);
+            EXPECT_EQ(RowText(hMain, 2), u"");
+
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+            Sleep(100);
+            // The task editor comes here once it is built; whatever it returns, the row is
+            // redrawn from the reloaded settings.
+            if (HWND hEditor = FindDialog(u"功能设置 ")) {
+                PostMessageW(hEditor, WM_COMMAND, IDCANCEL, 0);
+                Sleep(100);
+            }
+            EXPECT_EQ(RowText(hMain, 1), u"个性闹钟 -> 07:30");
+            EXPECT_EQ(RowText(hMain, 2), u"") << "only the activated row is redrawn";
+            EXPECT_EQ(RowText(hMain, 0), u"鸣钟精灵 -> 06:00 - 22:00");
+            Command(hMain, IDM_EXIT);
+        },
+        [&] { RunWinMain(u""); });
+}
+
+TEST_F(MainDlgTest, ASnoozeShowsTheAlarmAgainAndRearmsWithTheMinutesChosen) {
+    RunBeside(
+        [&] {
+            Sleep(1500);
+            HWND hMain = FindDialog(u"鸣钟精灵 ");
+            ASSERT_NE(hMain, nullptr);
+            Command(hMain, IDM_HIDE);
+            // What the scheduler's snooze timer of slot 0 delivers; any task in the slot
+            // counts, here the default hourly chime.
+            PostMessageW(hMain, WM_TIMER, 0, 0);
+            Sleep(100);
+            HWND hAlarm = FindDialog(u"鸣钟精灵  ");
+            ASSERT_NE(hAlarm, nullptr);
+            EXPECT_TRUE(IsWindowVisible(hMain)) << "the main window comes up under the alarm";
+            EXPECT_EQ(GetParent(hAlarm), hMain);
+
+            // Another snooze while the alarm is up is dropped.
+            PostMessageW(hMain, WM_TIMER, 0, 0);
+            Sleep(100);
+            EXPECT_EQ(CountDialogs(u"鸣钟精灵  "), 1);
+
+            PostMessageW(hAlarm, WM_COMMAND, IDM_SNOOZE_05, 0);
+            Sleep(100);
+            EXPECT_EQ(FindDialog(u"鸣钟精灵  "), nullptr);
+            EXPECT_FALSE(IsWindowVisible(hMain)) << "hidden again, as it was";
+
+            Sleep(5 * 60000 - 1000);
+            EXPECT_EQ(FindDialog(u"鸣钟精灵  "), nullptr);
+            Sleep(1000);
+            hAlarm = FindDialog(u"鸣钟精灵  ");
+            ASSERT_NE(hAlarm, nullptr) << "five minutes after the snooze";
+            PostMessageW(hAlarm, WM_COMMAND, IDM_ALARM_DONE, 0);
+
+            // "完成" re-arms nothing, and the dropped snooze never comes back.
+            Sleep(61 * 60000);
+            EXPECT_EQ(FindDialog(u"鸣钟精灵  "), nullptr);
+            Command(hMain, IDM_EXIT);
+        },
+        [&] { RunWinMain(u""); });
+}
+
+struct SnoozeSlotCase {
+    const char* name;
+    int slot;
+    DWORD mode;
+    bool alarm;
+};
+
+class SnoozeSlotTest : public MainDlgTest, public testing::WithParamInterface<SnoozeSlotCase> {};
+
+TEST_P(SnoozeSlotTest, AnySlotWithATaskGetsItsAlarmAnEmptyOneNone) {
+    const SnoozeSlotCase& c = GetParam();
+    CContextMgr ctx;
+    ctx.m_dwMode[c.slot] = c.mode;
+    ctx.Save();
+    RunBeside(
+        [&] {
+            Sleep(1500);
+            HWND hMain = FindDialog(u"鸣钟精灵 ");
+            ASSERT_NE(hMain, nullptr);
+            Command(hMain, IDM_HIDE);
+            PostMessageW(hMain, WM_TIMER, static_cast<WPARAM>(c.slot), 0);
+            Sleep(100);
+            HWND hAlarm = FindDialog(u"鸣钟精灵  ");
+            EXPECT_EQ(hAlarm != nullptr, c.alarm);
+            EXPECT_EQ(IsWindowVisible(hMain) != FALSE, c.alarm);
+            if (hAlarm != nullptr) PostMessageW(hAlarm, WM_COMMAND, IDM_ALARM_DONE, 0);
+            Sleep(100);
+            Command(hMain, IDM_EXIT);
+        },
+        [&] { RunWinMain(u""); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SnoozeSlotTest,
+                         testing::Values(
+                             // The slot became a restart task since the alarm was snoozed.
+                             SnoozeSlotCase{"ChangedToRestart", 4, TM_RESTART, true},
+                             SnoozeSlotCase{"StillAnAlarm", 11, TM_ALARM, true},
+                             SnoozeSlotCase{"Emptied", 5, TM_NONE, false}),
+                         [](const testing::TestParamInfo<SnoozeSlotCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST_F(MainDlgTest, AnAlarmOverAnOpenDialogTakesItAsOwnerAndTheFrontGoesToThatDialog) {
+    RunBeside(
+        [&] {
+            Sleep(1500);
+            HWND hMain = FindDialog(u"鸣钟精灵 ");
+            ASSERT_NE(hMain, nullptr);
+            Command(hMain, IDM_ABOUT);
+            Sleep(100);
+            HWND hAbout = FindDialog(u"关于 鸣钟精灵 ");
+            ASSERT_NE(hAbout, nullptr);
+            EXPECT_EQ(g_hwndActiveDlg, hAbout);
+
+            PostMessageW(hMain, WM_TIMER, 0, 0);
+            Sleep(100);
+            HWND hAlarm = FindDialog(u"鸣钟精灵  ");
+            ASSERT_NE(hAlarm, nullptr);
+            EXPECT_EQ(GetParent(hAlarm), hAbout);
+            PostMessageW(hAlarm, WM_COMMAND, IDM_ALARM_DONE, 0);
+            Sleep(100);
+            EXPECT_EQ(g_hwndActiveDlg, hAbout);
+
+            // Brought to the front, the program shows the dialog that is active over it.
+            Command(hMain, IDM_HIDE);
+            PostMessageW(hMain, UM_SHOW_MAIN, 0, 0);
+            Sleep(100);
+            EXPECT_TRUE(IsWindowVisible(hMain));
+            EXPECT_EQ(GetForegroundWindow(), hAbout);
+
+            PostMessageW(hAbout, WM_COMMAND, IDM_BACK, 0);
+            Sleep(100);
+            EXPECT_EQ(FindDialog(u"关于 鸣钟精灵 "), nullptr);
+            EXPECT_EQ(g_hwndActiveDlg, hMain);
             Command(hMain, IDM_EXIT);
         },
         [&] { RunWinMain(u""); });

@@ -8,6 +8,7 @@
 #include "platform/hardware/event_log.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/resource_registry.h"
+#include "platform/shell/shell.h"
 #include "resources/program_resources.h"
 #include "testing/phone_process.h"
 
@@ -34,9 +35,14 @@ void ProgramTest::SetUp() {
     g_pMainDlg = nullptr;
     g_hwndActiveDlg = nullptr;
     g_szCmdLine[0] = 0;
+    // The phone's shell: the home screen, and the "Tray" window that holds the shell's keys
+    // and hands Back to the soft-key bar in front.
+    ASSERT_TRUE(platform::Shell::Instance().Start());
 }
 
 void ProgramTest::TearDown() {
+    platform::Shell::Instance().Stop();
+    Settle();
     g_hInstance = savedInstance_;
     g_pMainDlg = nullptr;
     g_hwndActiveDlg = nullptr;
