@@ -73,6 +73,11 @@ INT_PTR NestedDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
             Messages().Name(hwnd, "nested");
+            SetTimer(hwnd, 1, 50, nullptr);
+            return TRUE;
+        case WM_TIMER:
+            // The outer dialog's timer keeps running under this one, which ends first.
+            KillTimer(hwnd, 1);
             PressKey(VK_RETURN, true, KeySource::Keypad);
             PressKey(VK_RETURN, false, KeySource::Keypad);
             return TRUE;
