@@ -7,6 +7,7 @@
 #include "dialogs/msg_dlg.h"
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
+#include "vibrate.h"
 
 CMainDlg* g_pMainDlg = NULL;
 
@@ -105,7 +106,8 @@ void CMainDlg::StartHeartbeat() {
 
 void CMainDlg::OnTimer(HWND hDlg, UINT_PTR nTimer) {
     if (nTimer == IDT_VIBRATE_STOP) {
-        // Set only by the event sounds when they vibrate; VibrateStop comes with them.
+        // An event sound vibrated in place of sounding; its time is up.
+        VibrateStop();
         KillTimer(hDlg, IDT_VIBRATE_STOP);
     } else if (nTimer == IDT_HOTKEY_SINGLE) {
         // Set only by the announce key; ReplayAnnounceKey(hDlg) comes with it.
@@ -139,8 +141,9 @@ void CMainDlg::OnSnoozeTimer(HWND hDlg, int nSlot) {
 }
 
 void CMainDlg::ExitProgram(HWND hDlg) {
-    // VibrateStop() comes with the vibration, the removal of the tray icons (when
-    // m_bTrayAdded) with the tray clock, RegisterAnnounceKey(0) with the announce key.
+    VibrateStop();
+    // The removal of the tray icons (when m_bTrayAdded) comes with the tray clock, and
+    // RegisterAnnounceKey(0) with the announce key.
     if (m_dwVolume != VOLUME_NONE) {
         waveOutSetVolume(0, m_dwVolume);
         m_dwVolume = VOLUME_NONE;

@@ -16,6 +16,7 @@
 #include "platform/mm/multimedia_timer.h"
 #include "settings/context_mgr.h"
 #include "settings/reg_helpers.h"
+#include "vibrate.h"
 
 namespace {
 
@@ -341,6 +342,8 @@ TEST_P(LeaveTest, OnlyTheExitCommandGivesBackWhatTheProgramHolds) {
             g_pMainDlg->m_dwVolume = 0x40004000;
             waveOutSetVolume(nullptr, 0xFFFFFFFF);
             heartbeat = g_pMainDlg->m_uTimerEvent;
+            // And an event that vibrates in place of sounding is still on.
+            Vibrate(0, nullptr, TRUE, INFINITE);
             PostMessageW(hMain, c.message, c.wParam, 0);
         },
         [&] { result = RunWinMain(u""); });
@@ -353,6 +356,10 @@ TEST_P(LeaveTest, OnlyTheExitCommandGivesBackWhatTheProgramHolds) {
     EXPECT_EQ(g_hwndActiveDlg, nullptr) << "the main window has no owner to hand back to";
     Settle();
     EXPECT_EQ(HeartbeatsRunning(), c.exitSequence ? 0u : 1u);
+    const auto vibrations = Events("vibrate");
+    ASSERT_FALSE(vibrations.empty());
+    EXPECT_EQ(vibrations.back()["on"], !c.exitSequence);
+    VibrateStop();
     // The system's close leaves the heartbeat running until the process ends.
     if (!c.exitSequence) {
         EXPECT_EQ(timeKillEvent(heartbeat), TIMERR_NOERROR);
@@ -587,6 +594,25 @@ TEST_F(MainDlgTest, AnAlarmOverAnOpenDialogTakesItAsOwnerAndTheFrontGoesToThatDi
             Sleep(100);
             EXPECT_EQ(FindDialog(u"关于 鸣钟精灵 "), nullptr);
             EXPECT_EQ(g_hwndActiveDlg, hMain);
+            Command(hMain, IDM_EXIT);
+        },
+        [&] { RunWinMain(u""); });
+}
+
+TEST_F(MainDlgTest, TheVibrationTimerStopsTheVibratorAndEndsItself) {
+    RunBeside(
+        [&] {
+            Sleep(1500);
+            HWND hMain = FindDialog(u"鸣钟精灵 ");
+            ASSERT_NE(hMain, nullptr);
+            Vibrate(0, nullptr, TRUE, INFINITE);
+            SetTimer(hMain, IDT_VIBRATE_STOP, 3000, nullptr);
+            Sleep(2900);
+            EXPECT_TRUE(Events("vibrate").back()["on"]);
+            Sleep(200);
+            EXPECT_FALSE(Events("vibrate").back()["on"]);
+            Sleep(5000);
+            EXPECT_EQ(Events("vibrate").size(), 2u) << "the timer fired once";
             Command(hMain, IDM_EXIT);
         },
         [&] { RunWinMain(u""); });
