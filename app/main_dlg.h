@@ -46,7 +46,7 @@ public:
     void OnSnoozeTimer(HWND hDlg, int nSlot);
 
     std::deque<std::u16string> m_queue;  // sound files still to play; the front one plays
-    HANDLE m_hPlayer;                    // the audio library's player, 0 when none
+    DWORD m_hPlayer;                     // the audio library's player, 0 when none
     bool m_bStopRequested;               // the next end of play empties the queue
     HWND m_hwndMain;   // the main window as found by its title when the object was built
     DWORD m_dwVolume;  // wave volume to give back after playback; -2 when none is saved

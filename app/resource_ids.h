@@ -32,7 +32,7 @@
 // Private messages of the main window.
 #define UM_SHOW_MAIN (WM_USER + 138)  // from a second start: show yourself
 #define UM_TICK (WM_USER + 1000)      // the heartbeat, once a second
-#define UM_AUDIO_NOTIFY 11025         // the audio library: a file has ended
+// The audio library's end of a file, UM_AUDIO_NOTIFY, is declared with the library.
 
 // Which window owns a sound player: it decides what happens when the queue runs dry.
 #define PO_MAIN 1
