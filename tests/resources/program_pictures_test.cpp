@@ -95,6 +95,20 @@ TEST_F(ProgramPicturesTest, StripsHaveTheirSizesAndDepths) {
     }
 }
 
+// What the tray clock gets from LoadBitmapW: the digit strips stay one bit per pixel.
+TEST_F(ProgramPicturesTest, DigitStripsLoadAsMonochromeBitmaps) {
+    for (WORD id : {WORD{203}, WORD{204}}) {
+        HBITMAP bitmap = LoadBitmapW(kModule, MAKEINTRESOURCEW(id));
+        ASSERT_NE(bitmap, nullptr) << id;
+        BITMAP bm = {};
+        ASSERT_NE(GetObjectW(bitmap, sizeof bm, &bm), 0);
+        EXPECT_EQ(bm.bmWidth, id == 203 ? 62 : 92);
+        EXPECT_EQ(bm.bmHeight, id == 203 ? 12 : 16);
+        EXPECT_EQ(bm.bmBitsPixel, 1);
+        DeleteObject(bitmap);
+    }
+}
+
 // The weekday strip is exactly these pixels: Sunday's 7, then 1 to 6.
 TEST_F(ProgramPicturesTest, WeekdayStripHasItsPixels) {
     const char* rows[] = {"##.###########", ".#.#.#.####.#.", ".#.###########", ".#.##..#.#.###",
