@@ -92,7 +92,13 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-MessageLog::MessageLog() {
+MessageLog::MessageLog() { Reset(); }
+
+void MessageLog::Reset() {
+    std::lock_guard guard(lock_);
+    recorded_.clear();
+    names_.clear();
+    ignored_.clear();
     const UINT noisy[] = {
         WM_GETTEXT,        WM_GETTEXTLENGTH,   WM_GETDLGCODE,  WM_GETFONT,     WM_CTLCOLORMSGBOX,
         WM_CTLCOLOREDIT,   WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORDLG, WM_CTLCOLORSCROLLBAR,

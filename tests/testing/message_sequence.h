@@ -54,6 +54,8 @@ public:
     void Name(HWND hwnd, std::string name);
     void Add(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Clear();
+    // Clears and forgets the names and every Ignore and Record since construction.
+    void Reset();
     std::vector<RecordedMessage> Take();
 
     // Compares and clears. `expected` ends with an entry whose message is 0. On a

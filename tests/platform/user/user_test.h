@@ -27,7 +27,7 @@ protected:
         windows_ = wm.WindowCount();
         timers_ = wm.TimerCount();
         hotkeys_ = wm.HotkeyCount();
-        Messages().Clear();
+        Messages().Reset();
     }
     void TearDown() override {
         auto& wm = platform::WindowManager::Instance();
