@@ -70,8 +70,12 @@ void ListViewPainter::PaintRow(HDC dc, const ListViewModel& model, const ListVie
         ImageList_Draw(look.smallImages, data.image, dc, icon.left, icon.top, ILD_TRANSPARENT);
     }
 
-    for (int column = 0; column < model.columnCount(); ++column) {
+    // Report view has the model's columns; the other views one column as wide as the list.
+    const int columns = static_cast<int>(layout.columnWidths.size());
+    for (int column = 0; column < columns; ++column) {
         std::u16string_view text = model.Text(item, column);
+        const ListViewColumn* described = model.Column(column);
+        const int format = described != nullptr ? described->format : LVCFMT_LEFT;
         RECT cell = layout.TextRect(item, column);
         const bool highlighted = shown && (look.fullRowSelect || column == 0);
         if (shown && !look.fullRowSelect && column == 0) {
@@ -86,8 +90,7 @@ void ListViewPainter::PaintRow(HDC dc, const ListViewModel& model, const ListVie
             Fill(dc, layout.SubItemRect(item, column), look.textBackground);
         }
         SetTextColor(dc, highlighted ? markText : look.text);
-        DrawCellText(dc, text, cell,
-                     column == 0 ? DT_LEFT : AlignmentOf(model.Column(column)->format));
+        DrawCellText(dc, text, cell, column == 0 ? DT_LEFT : AlignmentOf(format));
     }
 }
 

@@ -231,7 +231,11 @@ LRESULT StaticControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             FitToImage();
             return 0;
         case WM_SETTEXT: {
-            LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+            // A resource number names a picture; it is no text to keep.
+            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+            LRESULT result = text != nullptr && IS_INTRESOURCE(text)
+                                 ? TRUE
+                                 : DefWindowProcW(hwnd_, message, wParam, lParam);
             if (ShowsImage()) {
                 // The text of an image control names the picture.
                 SetImage(imageType_, nullptr, false);

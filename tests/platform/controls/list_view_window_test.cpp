@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/window_manager.h"
 #include "tests/platform/controls/control_window_fixture.h"
 #include "tests/platform/controls/controls_test_support.h"
@@ -301,6 +302,37 @@ TEST_F(ListViewWindowTest, ColumnsAndColours) {
     EXPECT_EQ(SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT)
         << "mask 0 replaces the whole style";
     EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), 0);
+}
+
+TEST_F(ListViewWindowTest, TheSelectionShowsByFocusAndStyle) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool focused;
+        int colour;  // of the selected row's background, -1: the window's own
+    };
+    const Case cases[] = {
+        {"focused", kMainListStyle, true, COLOR_HIGHLIGHT},
+        {"shown always, without focus", kMainListStyle, false, COLOR_BTNFACE},
+        {"hidden without focus", kMainListStyle & ~static_cast<DWORD>(LVS_SHOWSELALWAYS), false,
+         -1},
+    };
+    for (const Case& c : cases) {
+        HWND list = FillTaskList(3, c.style);
+        std::u16string text = u"鸣钟精灵";
+        LVITEMW set;
+        set.iSubItem = 1;
+        set.pszText = text.data();
+        SendMessageW(list, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&set));
+        SetFocus(c.focused ? list : parent_);
+        UpdateWindow(parent_);
+        platform::Surface screen;
+        platform::WindowManager::Instance().ComposeScreen(screen);
+        const COLORREF expected = GetSysColor(c.colour == -1 ? COLOR_WINDOW : c.colour);
+        EXPECT_EQ(screen.At(200, 5) & 0xFFFFFF, platform::XrgbFromColorref(expected)) << c.name;
+        EXPECT_EQ(screen.At(200, 25) & 0xFFFFFF, 0xFFFFFFu) << c.name << ": row 1 is plain";
+        DestroyWindow(list);
+    }
 }
 
 TEST_F(ListViewWindowTest, ReplacedImageListsAreTheCallersToDestroy) {
