@@ -15,6 +15,7 @@
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
 #include "platform/host/host_options.h"
+#include "platform/host/phone_sound.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
 #include "platform/host/sdl_window.h"
@@ -165,6 +166,7 @@ bool RunInWindow(HANDLE dialogThread, std::string& error) {
     WindowManager::Instance().SetScreenChangedCallback(nullptr);
     if (closed && watcher.joinable()) {
         // Closing the window powers the phone off: the program does not get to finish.
+        FinishPhoneSound();
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -243,6 +245,10 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     if (!events.empty() && !EventLog::Instance().Open(events))
         return Refuse("cannot write the event log " + events);
     if (!inherited) LogEvent("boot");
+    // The speakers in a run in real time with its window; --capture in any run.
+    if (auto error = StartPhoneSound(options.capture,
+                                     !options.headless && !virtualTime && !inherited, !inherited))
+        return Refuse(*error);
 
     SetProgramLaunchSettings(
         {SelfExecutable(), ChildHostOptions(device, CurrentModel()), session.get()});
@@ -272,6 +278,7 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
             status = 2;
         }
         // The run ends with the script, whatever the program is doing.
+        FinishPhoneSound();
         std::fflush(stdout);
         std::fflush(stderr);
         EventLog::Instance().Close();
@@ -290,6 +297,7 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
         CloseHandle(dialogThread);
         status = static_cast<int>(code);
     }
+    FinishPhoneSound();
     clock.DetachThread();
     std::fflush(stdout);
     return status;
