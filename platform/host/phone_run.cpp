@@ -288,7 +288,10 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     if (!options.headless && !inherited) {
         std::string error;
         shown = RunInWindow(dialogThread, error);
-        if (!shown) std::printf("orlivan: no display (%s): running headless\n", error.c_str());
+        if (!shown) {
+            std::printf("orlivan: no display (%s): running headless\n", error.c_str());
+            std::fflush(stdout);
+        }
     }
     if (dialogThread != nullptr) {
         if (!shown) WaitForSingleObject(dialogThread, INFINITE);
