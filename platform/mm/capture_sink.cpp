@@ -21,7 +21,7 @@ static_assert(std::endian::native == std::endian::little, "WAV data is little-en
 constexpr std::size_t kHeaderSize = 44;
 // The RIFF sizes are 32 bits.
 constexpr Frame kMaxFrames = (0xFFFFFFFFull - (kHeaderSize - 8)) / 2;
-constexpr std::size_t kChunkFrames = 16384;
+constexpr std::size_t kChunkFrames = 65536;
 
 void Put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value & 0xFF);
@@ -60,7 +60,7 @@ std::unique_ptr<CaptureSink> CaptureSink::Create(const std::filesystem::path& fi
     }
     std::unique_ptr<CaptureSink> sink(new CaptureSink(fd));
     const auto header = Header(0);
-    if (!sink->WriteAll(header.data(), header.size())) {
+    if (!sink->WriteAt(0, header.data(), header.size())) {
         error = file.string() + ": " + std::strerror(errno);
         return nullptr;
     }
@@ -71,16 +71,17 @@ CaptureSink::~CaptureSink() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool CaptureSink::WriteAll(const void* data, std::size_t size) {
+bool CaptureSink::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
-        const ssize_t put = ::write(fd_, bytes, size);
+        const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             failed_ = true;
             return false;
         }
         bytes += put;
+        offset += static_cast<std::uint64_t>(put);
         size -= static_cast<std::size_t>(put);
     }
     return true;
@@ -100,10 +101,15 @@ void CaptureSink::Settled(Frame frame) {
         const std::size_t count =
             static_cast<std::size_t>(std::min<Frame>(frame - cursor_, kChunkFrames));
         const std::span<std::int16_t> part(chunk.data(), count);
-        WaveOutput::Instance().Render(cursor_, part);
-        if (!WriteAll(part.data(), count * sizeof(std::int16_t))) break;
+        // Silence is left as a hole in the file, which reads as zeros: an hour of nothing
+        // costs no writing.
+        if (WaveOutput::Instance().Render(cursor_, part) &&
+            !WriteAt(kHeaderSize + cursor_ * 2, part.data(), count * sizeof(std::int16_t))) {
+            break;
+        }
         cursor_ += count;
     }
+    if (::ftruncate(fd_, static_cast<off_t>(kHeaderSize + cursor_ * 2)) != 0) failed_ = true;
     UpdateHeader();
 }
 

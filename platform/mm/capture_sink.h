@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ public:
 
 private:
     explicit CaptureSink(int fd) : fd_(fd) {}
-    bool WriteAll(const void* data, std::size_t size);
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     void UpdateHeader();
 
     int fd_ = -1;

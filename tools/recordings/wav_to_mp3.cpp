@@ -1,5 +1,6 @@
 // Encodes a WAV file as MP3 (MPEG-1/2 Layer III) with libsndfile: sox on this system cannot
 // write MP3. Usage: orlivan_wav_to_mp3 IN.wav OUT.mp3
+// The samples go to the encoder as floats: libsndfile 1.2.0 garbles stereo given as shorts.
 #include <sndfile.h>
 
 #include <cstdio>
@@ -26,12 +27,12 @@ int main(int argc, char** argv) {
         sf_close(in);
         return 1;
     }
-    std::vector<short> buffer(4096 * static_cast<std::size_t>(in_info.channels));
+    std::vector<float> buffer(4096 * static_cast<std::size_t>(in_info.channels));
     int status = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_short(in, buffer.data(), 4096);
+        const sf_count_t got = sf_readf_float(in, buffer.data(), 4096);
         if (got <= 0) break;
-        if (sf_writef_short(out, buffer.data(), got) != got) {
+        if (sf_writef_float(out, buffer.data(), got) != got) {
             std::fprintf(stderr, "orlivan_wav_to_mp3: %s: %s\n", argv[2], sf_strerror(out));
             status = 1;
             break;

@@ -2,6 +2,8 @@
 // user could put there: each file opened and played ends with exactly one notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,9 +13,12 @@
 
 #include "platform/hardware/event_log.h"
 #include "platform/kernel/text_encoding.h"
+#include "platform/mm/capture_sink.h"
+#include "platform/mm/wave_output.h"
 #include "sound/audio_library.h"
 #include "sound_test_support.h"
 #include "testing/temp_device.h"
+#include "testing/temp_dir.h"
 #include "windows.h"
 
 namespace {
@@ -199,37 +204,71 @@ TEST_F(AudioLibraryTest, EveryFileOpenedAndPlayedEndsWithOneNotification) {
     }
 }
 
-TEST_F(AudioLibraryTest, ANewPhoneHasTheLibraryAndItsRecordings) {
+// Sample-to-sample change against loudness: about 1.4 for white noise, well under 1 for a
+// voice or a chime at this rate.
+double Roughness(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    double level = 0, change = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        level += static_cast<double>(samples[i]) * samples[i];
+        const double d = static_cast<double>(samples[i]) - samples[i - 1];
+        change += d * d;
+    }
+    return level > 0 ? std::sqrt(change / level) : 0;
+}
+
+TEST_F(AudioLibraryTest, ANewPhoneHasTheLibraryAndRecordingsThatSoundLikeAPhone) {
     const fs::path program = device_.programFolder();
     EXPECT_TRUE(fs::is_regular_file(program / "Audiodll.dll"));
-    for (const char* file :
-         {"Sound/Orlivan.wav", "Sound/0.wav", "Sound/9.wav", "Sound/10.wav", "Sound/50.wav",
-          "Sound/Order.wav", "Sound/Cent.wav", "ReSound/Report.wav", "ReSound/Remind.wav",
-          "ReSound/Alarm.wav", "ReSound/Orlivan.wav", "ReSound/Count.wav", "ReSound/Bell.mp3"}) {
-        EXPECT_TRUE(fs::is_regular_file(program / file)) << file;
+    std::vector<std::string> files;
+    for (const char* name : {"Orlivan", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                             "20", "30", "40", "50", "Order", "Cent"}) {
+        files.push_back(std::string("\\Program Files\\鸣钟精灵\\Sound\\") + name + ".wav");
     }
-    EXPECT_TRUE(fs::is_regular_file(device_.fs() / "Windows" / "Default.wav"));
+    for (const char* name :
+         {"Report.wav", "Remind.wav", "Alarm.wav", "Orlivan.wav", "Count.wav", "Bell.mp3"}) {
+        files.push_back(std::string("\\Program Files\\鸣钟精灵\\ReSound\\") + name);
+    }
+    for (const char* name : {"Default.wav", "Notify.wav", "Ring.wav", "Alarm1.wav"}) {
+        files.push_back(std::string("\\Windows\\") + name);
+    }
 
-    // Each recording plays, and the MP3 is decoded too.
+    // Each plays through the library, one after another, into the capture.
+    testing_support::TempDir dir;
+    std::string error;
+    auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
+    ASSERT_NE(capture, nullptr) << error;
+    platform::WaveOutput::Instance().Attach(capture.get());
     const DWORD player = NewPlayer(windows_[0]);
-    for (const char* file : {"\\Program Files\\鸣钟精灵\\Sound\\Orlivan.wav",
-                             "\\Program Files\\鸣钟精灵\\ReSound\\Report.wav",
-                             "\\Program Files\\鸣钟精灵\\ReSound\\Bell.mp3"}) {
+    std::vector<std::pair<DWORD, DWORD>> played;
+    for (const std::string& file : files) {
         g_notifications.clear();
         const DWORD start = GetTickCount();
         lib_.Open(player, platform::ToUtf16(file).c_str());
         EXPECT_EQ(lib_.Play(player), 1u) << file;
-        EXPECT_EQ(lib_.GetStatus(player), 1u);
-        RunUntil(start + 20000);
+        RunUntil(start + 10000);
         ASSERT_EQ(g_notifications.size(), 1u) << file;
-        EXPECT_GT(g_notifications[0].at - start, 300u) << file;
-        EXPECT_LT(g_notifications[0].at - start, 8000u) << file;
+        played.push_back({start, g_notifications[0].at});
+    }
+    platform::WaveOutput::Instance().Detach(capture.get());
+    capture.reset();
+    const auto samples = sound_test::ReadCapture(dir.path() / "all.wav");
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto from = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].first));
+        const auto to = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].second));
+        const DWORD length = played[i].second - played[i].first;
+        EXPECT_GE(length, 30u) << files[i];
+        EXPECT_LE(length, 4000u) << files[i];
+        int peak = 0;
+        for (std::size_t f = from; f < to; ++f) peak = std::max(peak, std::abs(int{samples[f]}));
+        EXPECT_GT(peak, 6000) << files[i] << ": too quiet to hear on a phone";
+        EXPECT_LT(Roughness(samples, from, to), 0.8) << files[i] << ": sounds like noise";
     }
 }
 
 TEST_F(AudioLibraryTest, PlayersPlayAtOnceEachToItsOwnWindow) {
     sound_test::WriteFile(sound_ / "one.wav", WavBytes(22050, 1, 16, 22050, 1000));  // 1 s
-    sound_test::WriteFile(sound_ / "two.wav", WavBytes(8000, 1, 16, 12000, 1000));  // 1.5 s
+    sound_test::WriteFile(sound_ / "two.wav", WavBytes(8000, 1, 16, 12000, 1000));   // 1.5 s
     const DWORD first = NewPlayer(windows_[0]);
     const DWORD second = NewPlayer(windows_[1]);
     EXPECT_NE(first, second);
