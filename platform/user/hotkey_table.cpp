@@ -27,6 +27,13 @@ bool HotkeyTable::Unregister(HWND hwnd, int id, DWORD thread) {
     return hotkeys_.size() != before;
 }
 
+std::optional<HotkeyTable::Hotkey> HotkeyTable::Find(HWND hwnd, int id, DWORD thread) const {
+    for (const Hotkey& h : hotkeys_) {
+        if (h.hwnd == hwnd && h.id == id && (hwnd != nullptr || h.thread == thread)) return h;
+    }
+    return std::nullopt;
+}
+
 bool HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
     const auto before = hotkeys_.size();
     std::erase_if(hotkeys_, [&](const Hotkey& h) {

@@ -23,6 +23,7 @@ public:
     // code is no key.
     DWORD Register(const Hotkey& hotkey);
     bool Unregister(HWND hwnd, int id, DWORD thread);
+    std::optional<Hotkey> Find(HWND hwnd, int id, DWORD thread) const;
     // Removes whatever registration holds the key with these modifiers.
     bool UnregisterKey(UINT modifiers, UINT vk);
     void RemoveWindow(HWND hwnd);

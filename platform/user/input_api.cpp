@@ -69,8 +69,9 @@ BOOL RegisterHotKey(HWND hWnd, int id, UINT fsModifiers, UINT vk) {
 
 BOOL UnregisterHotKey(HWND hWnd, int id) {
     auto lock = LockUser();
+    const auto held = User().hotkeys.Find(hWnd, id, CurrentThreadId());
     const bool ok = User().hotkeys.Unregister(hWnd, id, CurrentThreadId());
-    LogHotkeyLocked("unregister", hWnd, id, 0, 0, ok);
+    LogHotkeyLocked("unregister", hWnd, id, held ? held->vk : 0, held ? held->modifiers : 0, ok);
     if (!ok) {
         SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
         return FALSE;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/controls/control_classes.h"
 #include "platform/user/message_box_text.h"
 #include "platform/user/window_class.h"
 #include "wingdi.h"
@@ -24,6 +25,8 @@ void EnsureSystemClasses() {
             reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
         text.lpszClassName = kMessageBoxTextClass;
         ClassTable::Instance().Register(text, error);
+        // The controls of the phone are there for every module without being asked for.
+        RegisterControlClasses();
     });
 }
 

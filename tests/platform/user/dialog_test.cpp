@@ -397,3 +397,105 @@ TEST_F(DialogTest, MessageBoxAnswersTheKeysAndIsLogged) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+// The key capture popup's way: all keys while it is active, the first one taken.
+UINT g_captured = 0;
+INT_PTR CaptureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetTimer(hwnd, 1, 100, nullptr);
+            return TRUE;
+        case WM_ACTIVATE:
+            AllKeys(LOWORD(wParam) != WA_INACTIVE);
+            return TRUE;
+        case WM_TIMER: {
+            static const UINT keys[] = {VK_LWIN, VK_TSOFT1};
+            static int next = 0;
+            const UINT vk = keys[next++ % 2];
+            PressKey(vk, true, KeySource::Keypad);
+            PressKey(vk, false, KeySource::Keypad);
+            return TRUE;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_LWIN && wParam != VK_PROCESSKEY) {
+                g_captured = static_cast<UINT>(wParam);
+                KillTimer(hwnd, 1);
+                EndDialog(hwnd, 1);
+            }
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+TEST_F(DialogTest, WithAllKeysTheDialogGetsKeysAHotkeyWouldTake) {
+    HWND tray = MakeWindow("tray", WS_POPUP);
+    ASSERT_TRUE(RegisterHotKey(tray, 0, MOD_KEYUP, VK_TSOFT1));
+    DLGTEMPLATE popup;
+    popup.style = WS_POPUP | WS_VISIBLE;
+    popup.cx = 50;
+    popup.cy = 20;
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &popup, owner_, CaptureProc, 0), 1);
+    EXPECT_EQ(g_captured, static_cast<UINT>(VK_TSOFT1)) << "the soft key, not the Home key";
+    Messages().Clear();
+    PressKey(VK_TSOFT1, true, KeySource::Keypad);
+    Pump();
+    const ExpectedMessage kHotkeyAgain[] = {{WM_HOTKEY, kWParam, 0, 0, "tray"}, {0}};
+    EXPECT_TRUE(Messages().Matches(kHotkeyAgain, "after the popup", "tray"));
+    PressKey(VK_TSOFT1, false, KeySource::Keypad);
+    DestroyWindow(tray);
+}
+
+bool g_visibleAtFirstTick = false;
+INT_PTR HiddenTemplateProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        SetTimer(hwnd, 1, 10, nullptr);
+        return TRUE;
+    }
+    if (message == WM_TIMER) {
+        g_visibleAtFirstTick = IsWindowVisible(hwnd) != FALSE;
+        EndDialog(hwnd, 3);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, AModalDialogWithoutWsVisibleShowsWhenIdle) {
+    template_.dialog.style &= ~static_cast<DWORD>(WS_VISIBLE);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &template_.dialog, owner_, HiddenTemplateProc, 0),
+              3);
+    EXPECT_TRUE(g_visibleAtFirstTick);
+}
+
+LRESULT ArrowEaterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+    Messages().Add(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, AControlThatWantsArrowsKeepsUpAndDown) {
+    static const bool registered = [] {
+        WNDCLASSW cls;
+        cls.lpfnWndProc = ArrowEaterProc;
+        cls.lpszClassName = u"ArrowEater";
+        return RegisterClassW(&cls) != 0;
+    }();
+    (void)registered;
+    template_.items[0].windowClass = u"ArrowEater";
+    script_.keys = {VK_DOWN, VK_RETURN};
+    EXPECT_EQ(Run(), 42);
+    int downs = 0;
+    bool secondFocused = false;
+    for (const auto& m : Messages().Take()) {
+        if (m.window == "first" && m.message == WM_KEYDOWN && m.wParam == VK_DOWN) ++downs;
+        if (m.window == "second" && m.message == WM_SETFOCUS) secondFocused = true;
+    }
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(secondFocused);
+}
+
+}  // namespace
+}  // namespace user_test

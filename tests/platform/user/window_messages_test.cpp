@@ -1,5 +1,11 @@
 // The messages a window receives as it is made, shown, activated, hidden and destroyed.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/hardware/event_log.h"
 #include "platform/user/user_test.h"
+#include "testing/temp_dir.h"
 
 namespace user_test {
 namespace {
@@ -236,6 +242,34 @@ TEST_F(WindowMessagesTest, DisablingMovesTheFocusAwayAndSendsWmEnable) {
     EXPECT_EQ(SetFocus(a), nullptr) << "a disabled window takes no focus";
     EXPECT_TRUE(EnableWindow(a, TRUE)) << "it was disabled";
     DestroyWindow(a);
+}
+
+TEST_F(WindowMessagesTest, TopLevelWindowsAreLoggedAsTheyChange) {
+    testing_support::TempDir dir;
+    const auto log = dir.path() / "events.jsonl";
+    ASSERT_TRUE(platform::EventLog::Instance().Open(log.string()));
+    HWND a = CreateWindowExW(0, testing_support::RecordingClass(), u"甲 ", WS_POPUP | WS_VISIBLE, 0,
+                             0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, testing_support::RecordingClass(), u"", WS_CHILD | WS_VISIBLE,
+                                 0, 0, 5, 5, a, nullptr, nullptr, nullptr);
+    ShowWindow(a, SW_HIDE);
+    DestroyWindow(child);
+    DestroyWindow(a);
+    platform::EventLog::Instance().Close();
+    std::ifstream in(log);
+    std::vector<std::string> actions;
+    std::string line;
+    const std::string hwnd = std::to_string(reinterpret_cast<std::uintptr_t>(a));
+    while (std::getline(in, line)) {
+        if (line.find("\"ev\":\"window\"") == std::string::npos) continue;
+        EXPECT_NE(line.find("\"hwnd\":" + hwnd + ",\"class\":\"Recorder\",\"title\":\"甲 \""),
+                  std::string::npos)
+            << line;
+        const auto at = line.find("\"action\":\"") + 10;
+        actions.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    const std::vector<std::string> expected = {"create", "show", "activate", "hide", "destroy"};
+    EXPECT_EQ(actions, expected);
 }
 
 }  // namespace
