@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/app_helpers.h"
+#include "app/main_dlg.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/resource_registry.h"
 #include "resources/program_resources.h"
+#include "testing/temp_device.h"
 
 namespace {
 
@@ -131,6 +135,25 @@ TEST_F(SpeakTimeTest, EveryPositionIsHandedOnEvenWhenItSaysNothing) {
     EXPECT_EQ(names.size(), 7u);
     EXPECT_EQ(names[1], u"");  // no tens for 0
     EXPECT_EQ(names[4], u"");
+}
+
+TEST_F(SpeakTimeTest, TheMainWindowQueuesOnlyTheRecordingsThatExist) {
+    testing_support::TempDevice device;
+    const std::filesystem::path sound = device.programFolder() / "Sound";
+    for (const char* name : {"Orlivan.wav", "10.wav", "Order.wav"}) {
+        std::ofstream(sound / name) << "RIFF";
+    }
+    std::filesystem::create_directory(sound / "2.wav");  // a folder is no recording
+    CMainDlg dlg;
+    dlg.SpeakTime(u"12", TRUE);
+    EXPECT_EQ(dlg.m_queue, (std::deque<std::u16string>{kSound + u"Orlivan.wav", kSound + u"10.wav",
+                                                       kSound + u"Order.wav"}));
+
+    // Without the Sound folder nothing at all is queued.
+    std::filesystem::remove_all(sound);
+    CMainDlg bare;
+    bare.SpeakTime(u"23:59", TRUE);
+    EXPECT_TRUE(bare.m_queue.empty());
 }
 
 }  // namespace
