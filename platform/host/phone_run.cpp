@@ -31,6 +31,7 @@
 #include "platform/kernel/thread_registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_chrome.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_manager.h"
 
@@ -70,7 +71,7 @@ std::vector<std::string> ChildHostOptions(const std::filesystem::path& device,
 // The phone's screen as it is now, at its native size.
 Surface ComposeScreen() {
     Surface screen(CurrentModel().screen.width, CurrentModel().screen.height);
-    WindowManager::Instance().ComposeScreen(screen);
+    ComposePhoneScreen(screen);
     return screen;
 }
 
