@@ -97,7 +97,7 @@ bool AudioPlayer::Open(std::u16string phonePath) {
 void AudioPlayer::Ended(HWND hwnd, const std::u16string& file) const {
     Log("end", &file);
     if (hwnd != nullptr) {
-        PostMessageW(hwnd, UM_AUDIO_NOTIFY, 0, static_cast<LPARAM>(handle_));
+        PostMessageW(hwnd, UM_AUDIO_NOTIFY, 0, 0);
     }
 }
 

@@ -8,8 +8,8 @@
 #define AUDIODLL_EXPORT extern "C" __attribute__((visibility("default")))
 
 // The end notification posted to the player's window when a file has played to its end, or
-// at once when MAP_Play finds that the opened file cannot be played; wParam 0, lParam the
-// player handle. A file stopped with MAP_Stop or closed gets none.
+// at once when MAP_Play finds that the opened file cannot be played; wParam 0 and lParam
+// 0. A file stopped with MAP_Stop or closed gets none.
 #define UM_AUDIO_NOTIFY 11025
 
 AUDIODLL_EXPORT DWORD MAP_Initialize(DWORD dwParam1, DWORD dwParam2);
