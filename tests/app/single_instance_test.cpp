@@ -95,10 +95,10 @@ TEST_F(SingleInstanceTest, ASecondStartShowsTheHiddenMainWindowAndCloseTouchesNo
     ASSERT_EQ(processes.size(), 4u);
     EXPECT_EQ(processes[0]["args"], "Close");
     EXPECT_EQ(processes[1]["action"], "exit");
-    EXPECT_EQ(processes[1]["code"], 0);
+    EXPECT_EQ(processes[1]["code"], 0) << r.err;
     EXPECT_EQ(processes[2]["args"], "");
     EXPECT_EQ(processes[3]["action"], "exit");
-    EXPECT_EQ(processes[3]["code"], 0);
+    EXPECT_EQ(processes[3]["code"], 0) << r.err;
 
     EXPECT_TRUE(WindowEventsDuring(events, processes[0]["pid"]).empty());
     // The second start made no window: the running main window showed itself.
