@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "aygshell.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/shell/menu_bar_registry.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_layout.h"
 #include "platform/shell/soft_key_bar_painter.h"
 #include "platform/shell/window_facts.h"
+#include "platform/user/window_manager.h"
 #include "sysinfoapi.h"
 #include "winbase.h"
 #include "wingdi.h"
@@ -20,6 +25,34 @@ namespace {
 
 LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text).value_or(""); }
+
+// What the window dump tells of a bar: its keys as they show, and its menu while open.
+void DescribeBar(HWND hwnd, nlohmann::ordered_json& entry) {
+    std::shared_ptr<SoftKeyBar> bar = MenuBarRegistry::Instance().Find(hwnd);
+    if (!bar) return;
+    const SoftKeyLabels labels = bar->Labels();
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < bar->layout().keys.size(); ++i) {
+        nlohmann::ordered_json key;
+        key["text"] = Utf8(i == 0 ? labels.left : labels.right);
+        key["enabled"] = i == 0 ? labels.leftEnabled : labels.rightEnabled;
+        keys.push_back(std::move(key));
+    }
+    entry["keys"] = std::move(keys);
+    if (std::optional<PopupMenuState> menu = bar->MenuSnapshot()) {
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        int selected = -1;
+        for (std::size_t i = 0; i < menu->entries().size(); ++i) {
+            const MenuEntry& e = menu->entries()[i];
+            if (e.separator) continue;
+            if (static_cast<int>(i) == menu->selected()) selected = static_cast<int>(items.size());
+            items.push_back(Utf8(e.text));
+        }
+        entry["menu"] = {{"items", std::move(items)}, {"selected", selected}};
+    }
+}
+
 bool RegisterMenuBarClass() {
     static std::once_flag once;
     static bool registered = false;
@@ -29,6 +62,7 @@ bool RegisterMenuBarClass() {
         cls.lpfnWndProc = MenuBarProc;
         cls.lpszClassName = kMenuBarClass;
         registered = RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+        WindowManager::Instance().SetDumpHook(kMenuBarClass, DescribeBar);
     });
     return registered;
 }

@@ -10,7 +10,9 @@ namespace platform {
 // The soft-key bar's window (class "menu_worker"): an unactivated pop-up across the bottom
 // of the screen, owned by the window whose bar it is. The shell's hotkey window hands it
 // the soft keys and Back as kBarKeyMessage; a drop-down key runs its pop-up menu in a
-// loop of its own until a choice or a cancel, as the phone's menus do.
+// loop of its own until a choice or a cancel, as the phone's menus do. In the window dump a
+// bar adds "keys" (each key's "text" and "enabled", as the bar shows them) and, while its
+// menu is open, "menu" ("items", the rows' texts without separators, and "selected").
 inline constexpr UINT kBarKeyMessage = WM_USER + 500;  // wParam the key, lParam 1 on release
 inline constexpr const char16_t* kMenuBarClass = u"menu_worker";
 

@@ -1,10 +1,13 @@
 // The shell's own windows and what programs do with them: the "Tray" hotkey window, the
 // home screen, full-screen dialogs, the notification area and the title bar's state.
+#include <nlohmann/json.hpp>
+
 #include "platform/gdi/gdi.h"
 #include "platform/shell/notification_area.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_chrome.h"
 #include "platform/shell/shell_layout.h"
+#include "platform/user/window_manager.h"
 #include "shell_test_support.h"
 #include "wingdi.h"
 
@@ -194,6 +197,36 @@ TEST_F(ShellWindowTest, TitleBarAndSoftKeysFollowTheWindowInFront) {
     EXPECT_EQ(state.title, u"");
     EXPECT_EQ(state.labels.left, u"开始");
     EXPECT_TRUE(IsWindow(mainBar));
+}
+
+// The bar's entry of the window dump, null when it is not there.
+nlohmann::ordered_json BarEntry(HWND bar) {
+    const nlohmann::ordered_json dump = platform::WindowManager::Instance().DumpWindows();
+    for (const auto& window : dump["windows"]) {
+        if (window.value("hwnd", std::uintptr_t{0}) == reinterpret_cast<std::uintptr_t>(bar))
+            return window;
+    }
+    return nullptr;
+}
+
+TEST_F(ShellWindowTest, WindowDumpTellsTheKeysAndTheOpenMenu) {
+    HWND window = MakeWindow();
+    HWND bar = MakeBar(window, kBarMain);
+    nlohmann::ordered_json entry = BarEntry(bar);
+    ASSERT_FALSE(entry.is_null());
+    EXPECT_EQ(entry["class"], "menu_worker");
+    EXPECT_EQ(entry["keys"], nlohmann::ordered_json::parse(
+                                 R"([{"text": "隐藏", "enabled": true},
+                                     {"text": "菜单", "enabled": true}])"));
+    EXPECT_FALSE(entry.contains("menu"));
+    Key(VK_TSOFT2);
+    Key(VK_DOWN);
+    entry = BarEntry(bar);
+    EXPECT_EQ(entry["keys"][0]["text"], "选择");
+    EXPECT_EQ(entry["menu"], nlohmann::ordered_json::parse(
+                                 R"({"items": ["报时", "声音", "设置", "信息", "关于", "退出"],
+                                     "selected": 1})"));
+    Key(VK_TBACK);
 }
 
 }  // namespace
