@@ -68,6 +68,8 @@ void Shell::Stop() {
     PostThreadMessageW(id, WM_QUIT, 0, 0);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
+    // The icons lived in the shell; a new one starts without them.
+    NotificationArea::Instance().Clear();
     std::lock_guard guard(lock_);
     thread_ = nullptr;
     threadId_ = 0;
