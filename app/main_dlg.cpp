@@ -7,6 +7,7 @@
 #include "dialogs/msg_dlg.h"
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
+#include "sound/audio_library.h"
 #include "vibrate.h"
 
 CMainDlg* g_pMainDlg = NULL;
@@ -26,7 +27,8 @@ CMainDlg::CMainDlg()
       m_bReportAudioMissing(0) {}
 
 CMainDlg::~CMainDlg() {
-    // CloseAudio comes with the audio player: the player is closed here before the queue goes.
+    // The player is closed before the queue goes.
+    CloseAudio();
 }
 
 // A soft-key bar of the main window itself: the dialog makes its own two bars, outside
@@ -51,8 +53,9 @@ BOOL CMainDlg::OnInitDialog(HWND hDlg) {
     ShowWindow(m_hwndMenuMain, SW_SHOW);
     ShowWindow(m_hwndMenuSound, SW_HIDE);
 
+    // Only the main window reports a missing audio library; it runs on without sound.
     m_bReportAudioMissing = 1;
-    // InitAudio(hDlg) comes with the audio player; until then the program runs without sound.
+    InitAudio(hDlg);
 
     if (lstrcmpW(g_szCmdLine, TEXT("Hide")) == 0) {
         m_bStartHidden = 1;
@@ -164,8 +167,8 @@ void CMainDlg::OnCommand(HWND hDlg, WPARAM wParam) {
             ExitProgram(hDlg);
             break;
         case IDM_ANNOUNCE:
-            // AnnounceTime(hDlg) comes with the event sounds; it speaks only while m_queue is
-            // empty.
+            // Not over a series that still plays.
+            if (m_queue.empty()) AnnounceTime(hDlg);
             break;
         case IDM_ABOUT: {
             CAboutDlg dlg;
@@ -282,8 +285,9 @@ INT_PTR MainDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_TICK:
             g_pMainDlg->OnTick(hDlg);
             return TRUE;
-        // UM_AUDIO_NOTIFY goes to OnPlayEnd(wParam, lParam, PO_MAIN, NULL) once the audio
-        // player is built.
+        case UM_AUDIO_NOTIFY:
+            g_pMainDlg->OnPlayEnd(wParam, lParam, PO_MAIN, NULL);
+            return TRUE;
         default:
             return FALSE;
     }

@@ -45,6 +45,32 @@ public:
     // A snooze of task slot nSlot is over: the alarm again, unless one is open already.
     void OnSnoozeTimer(HWND hDlg, int nSlot);
 
+    // The sound player (sound/play_queue.cpp). Every window that plays sound has one: the
+    // main window its own, the dialogs a whole CMainDlg of their own.
+    // Opens the player and has hwnd told of the end of each file. Each owner calls it once,
+    // at WM_INITDIALOG. FALSE when there is no player (no library, or it refused one).
+    BOOL InitAudio(HWND hwnd);
+    // Queues a copy of pszPath when it names a file; anything else is left out silently.
+    void AddPlayFile(LPCWSTR pszPath);
+    // Starts the "Close" run of the program, then plays the front of the queue.
+    void StartPlay();
+    void PlayFile(LPCWSTR pszPath);
+    // Stops the file that plays and empties the queue.
+    void StopPlay();
+    // UM_AUDIO_NOTIFY: the front file has ended; the next one plays, or, with the queue
+    // empty, the owner's end action runs (nOwner PO_*, hwnd the alarm dialog's window).
+    LRESULT OnPlayEnd(WPARAM wParam, LPARAM lParam, int nOwner, HWND hwnd);
+    // Closes and ends the player; part of the destructor.
+    void CloseAudio();
+
+    // The spoken time of pszTime ("HH" or "HH:MM") queued, after the intro with bIntro.
+    void SpeakTime(LPCWSTR pszTime, BOOL bIntro);
+    // The main window's event sounds (sound/event_sounds.cpp), run only while m_queue is
+    // empty; hDlg is the main window, owner of timer IDT_VIBRATE_STOP.
+    void PlayReport(HWND hDlg);    // the hourly chime
+    void PlayHalf(HWND hDlg);      // the half-hour chime
+    void AnnounceTime(HWND hDlg);  // the time now, on demand
+
     std::deque<std::u16string> m_queue;  // sound files still to play; the front one plays
     DWORD m_hPlayer;                     // the audio library's player, 0 when none
     bool m_bStopRequested;               // the next end of play empties the queue
@@ -60,6 +86,9 @@ public:
     HWND m_hwndMenuSound;        // soft-key bar 174, with the sound list
     BOOL m_bReportAudioMissing;  // only the main window reports a missing audio library
     CContextMgr m_ctx;           // the main window's image of the settings
+    // The window InitAudio was given. Without a player each file "ends" at once with a
+    // notification to it, so that a series never stays queued and holds back the next.
+    HWND m_hwndNotify = NULL;
 };
 
 // No wave volume saved (m_dwVolume).

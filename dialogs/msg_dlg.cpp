@@ -1,6 +1,7 @@
 #include "dialogs/msg_dlg.h"
 
 #include "mmsystem.h"
+#include "sound/audio_library.h"
 #include "vibrate.h"
 
 CMsgDlg* g_pMsgDlg = NULL;
@@ -22,8 +23,10 @@ BOOL CMsgDlg::OnInitDialog(HWND hDlg) {
     if (!InitDialog(hDlg, m_nMenuBar, m_pszTitle)) Close(hDlg, -1);
     SetDlgItemTextW(hDlg, IDC_MSG_TEXT, m_pszText != NULL ? m_pszText : TEXT(""));
     if (IsAlarm()) {
+        m_player.InitAudio(hDlg);
         // The volume the alarm's own volume mode replaces; given back when it closes.
         waveOutGetVolume(0, &m_dwOldVolume);
+        PlayAlarm(hDlg);
     }
     return FALSE;
 }
@@ -75,21 +78,32 @@ void CMsgDlg::OnTimer(HWND hDlg, UINT_PTR nTimer) {
             SetTimer(hDlg, IDT_ALARM_VIBRATE_OFF, 1000, NULL);
             break;
         case IDT_ALARM_REPLAY:
+            m_player.AddPlayFile(m_szAlarmFile);
+            m_player.StartPlay();
             KillTimer(hDlg, IDT_ALARM_REPLAY);
             break;
     }
+}
+
+void CMsgDlg::StopAlarm(HWND hDlg) {
+    VibrateStop();
+    m_player.StopPlay();
+    waveOutSetVolume(0, m_dwOldVolume);
+    Close(hDlg, 0);
 }
 
 void CMsgDlg::OnCommand(HWND hDlg, UINT id) {
     int nSnooze;
     switch (id) {
         case IDOK:
-            m_nResult = 1;
-            Close(hDlg, 0);
-            return;
         case IDCANCEL:
-            m_nResult = 2;
-            Close(hDlg, 0);
+            m_nResult = id == IDOK ? 1 : 2;
+            // The action key reaches the alarm as OK: it must not leave the vibrator on or
+            // the alarm's volume in force.
+            if (IsAlarm())
+                StopAlarm(hDlg);
+            else
+                Close(hDlg, 0);
             return;
         case IDM_ALARM_DONE:
             nSnooze = 0;
@@ -112,11 +126,8 @@ void CMsgDlg::OnCommand(HWND hDlg, UINT id) {
         default:
             return;
     }
-    // The alarm ends: no more pulses, and the volume it replaced comes back.
     m_nResult = nSnooze;
-    VibrateStop();
-    waveOutSetVolume(0, m_dwOldVolume);
-    Close(hDlg, 0);
+    StopAlarm(hDlg);
 }
 
 // A message box can be open under an alarm, so each window keeps its own object and the
@@ -143,6 +154,9 @@ INT_PTR MsgDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         case WM_TIMER:
             if (pDlg->IsAlarm()) pDlg->OnTimer(hDlg, wParam);
+            return TRUE;
+        case UM_AUDIO_NOTIFY:
+            pDlg->m_player.OnPlayEnd(wParam, lParam, PO_ALARM, hDlg);
             return TRUE;
     }
     return FALSE;

@@ -41,6 +41,15 @@ public:
 
     bool IsAlarm() const { return m_nMenuBar == IDR_MSG_BAR_ALARM; }
 
+    // The alarm's sound, with a replay about a second after each end, or its pulsed
+    // vibration, as the alarm's volume mode and sound file say; once, at WM_INITDIALOG,
+    // after the player is open and the volume saved.
+    void PlayAlarm(HWND hDlg);
+    // The pulsed vibration: on for a second (timer 1), off for half a second (timer 2).
+    void StartPulses(HWND hDlg);
+    // Every way out of the alarm: no more sound or pulses, and the saved volume comes back.
+    void StopAlarm(HWND hDlg);
+
     DWORD m_dwOldVolume = 0;             // wave volume saved when the alarm starts
     LPCWSTR m_pszText = nullptr;         // not owned; may be null
     LPCWSTR m_pszTitle = nullptr;        // not owned

@@ -1,5 +1,7 @@
 #include "app/program_fixture.h"
 
+#include <string_view>
+
 #include "app/app_helpers.h"
 #include "app/main_dlg.h"
 #include "app/my_dialog.h"
@@ -21,6 +23,17 @@ DWORD WINAPI RunScript(LPVOID parameter) {
     return 0;
 }
 
+// The phone's audio library as these tests see it: present, so the main window starts
+// without the modal "找不到AudioDll.dll", but it gives out no player, so nothing plays.
+// Only MAP_Initialize is called: without a player the program calls nothing else.
+DWORD NoPlayer(DWORD, DWORD) { return 0; }
+DWORD NotCalled(DWORD) { return 0; }
+FARPROC SilentAudioLibrary(std::string_view name) {
+    if (name == "MAP_Initialize") return reinterpret_cast<FARPROC>(&NoPlayer);
+    if (name.rfind("MAP_", 0) == 0) return reinterpret_cast<FARPROC>(&NotCalled);
+    return nullptr;
+}
+
 }  // namespace
 
 void ProgramTest::SetUp() {
@@ -30,6 +43,7 @@ void ProgramTest::SetUp() {
     eventLog_ = (device_->root() / "events.jsonl").string();
     platform::EventLog::Instance().Open(eventLog_);
     platform::RegisterModuleResources(platform::ProgramInstance(), &orlivan::ProgramResources());
+    platform::RegisterBuiltinModule(u"Audiodll.dll", SilentAudioLibrary);
     savedInstance_ = g_hInstance;
     // Process-wide values a former test's program left behind.
     g_pMainDlg = nullptr;

@@ -1,0 +1,24 @@
+// The five sound events: the hourly and half-hour chimes, the announcement of the time, the
+// alarm and the countdown. Each reads its volume mode and its sound file from the settings
+// key at the moment it happens and turns them into vibration, a queued series, or nothing.
+#pragma once
+
+#include "windows.h"
+
+// What GetSoundFile made of a stored sound-file value.
+#define SOUND_FILE_VIBRATE (-1)  // "振动"
+#define SOUND_FILE_NONE 0        // "无"
+#define SOUND_FILE_PATH 1        // a path to play
+
+// The two words a sound-file value may hold besides a file.
+#define SOUND_VALUE_VIBRATE TEXT("振动")
+#define SOUND_VALUE_NONE TEXT("无")
+
+// Rewrites pszValue (260 characters), a stored sound-file value, in place to the full path
+// of its file and returns SOUND_FILE_PATH; "振动" gives SOUND_FILE_VIBRATE and "无"
+// SOUND_FILE_NONE. An empty value takes pszDefault (which may be NULL). The file is the
+// value's last element, after its last backslash, in the folder its first character
+// chooses: 'R' the program's "ReSound", 'W' "Windows", anything else the root folder. A
+// value that names no file (no backslash, nothing or only dots after the last one) or
+// whose path would not fit 259 characters counts as "无".
+int GetSoundFile(LPWSTR pszValue, LPCWSTR pszDefault);

@@ -1,0 +1,143 @@
+// The sound player of a CMainDlg: one player of the audio library and the queue of files it
+// plays one after another, advancing on the library's end notification.
+#include "app/app_helpers.h"
+#include "app/main_dlg.h"
+#include "dialogs/msg_dlg.h"
+#include "mmsystem.h"
+#include "sound/audio_library.h"
+
+// The end action of the alarm: its sound again after this pause.
+#define IDT_ALARM_REPLAY_MS 1000
+
+// The library and its entry points, shared by every player of the process. Once loaded it
+// stays loaded until the process ends; a library that could not be loaded is looked for
+// again by the next player.
+static HMODULE s_hAudioDll = NULL;
+static PFN_MAP_INITIALIZE s_pfnMapInitialize = NULL;
+static PFN_MAP_OPEN s_pfnMapOpen = NULL;
+static PFN_MAP_UNINITIALIZE s_pfnMapUninitialize = NULL;
+static PFN_MAP_CLOSE s_pfnMapClose = NULL;
+static PFN_MAP_PLAY s_pfnMapPlay = NULL;
+static PFN_MAP_STOP s_pfnMapStop = NULL;
+static PFN_MAP_GETSTATUS s_pfnMapGetStatus = NULL;
+static PFN_MAP_SETMESSAGEWINDOW s_pfnMapSetMessageWindow = NULL;
+
+// A library without all eight entry points cannot be driven: it counts as absent.
+static BOOL BindAudioLibrary(HMODULE hModule) {
+    s_pfnMapInitialize = (PFN_MAP_INITIALIZE)GetProcAddressW(hModule, TEXT("MAP_Initialize"));
+    s_pfnMapOpen = (PFN_MAP_OPEN)GetProcAddressW(hModule, TEXT("MAP_Open"));
+    s_pfnMapUninitialize = (PFN_MAP_UNINITIALIZE)GetProcAddressW(hModule, TEXT("MAP_Uninitialize"));
+    s_pfnMapClose = (PFN_MAP_CLOSE)GetProcAddressW(hModule, TEXT("MAP_Close"));
+    s_pfnMapPlay = (PFN_MAP_PLAY)GetProcAddressW(hModule, TEXT("MAP_Play"));
+    s_pfnMapStop = (PFN_MAP_STOP)GetProcAddressW(hModule, TEXT("MAP_Stop"));
+    s_pfnMapGetStatus = (PFN_MAP_GETSTATUS)GetProcAddressW(hModule, TEXT("MAP_GetStatus"));
+    s_pfnMapSetMessageWindow =
+        (PFN_MAP_SETMESSAGEWINDOW)GetProcAddressW(hModule, TEXT("MAP_SetMessageWindow"));
+    return s_pfnMapInitialize != NULL && s_pfnMapOpen != NULL && s_pfnMapUninitialize != NULL &&
+           s_pfnMapClose != NULL && s_pfnMapPlay != NULL && s_pfnMapStop != NULL &&
+           s_pfnMapGetStatus != NULL && s_pfnMapSetMessageWindow != NULL;
+}
+
+static BOOL LoadAudioLibrary() {
+    if (s_hAudioDll != NULL) return TRUE;
+    HMODULE hModule = LoadLibraryW(TEXT("Audiodll.dll"));
+    if (hModule == NULL) return FALSE;
+    if (!BindAudioLibrary(hModule)) {
+        FreeLibrary(hModule);
+        return FALSE;
+    }
+    s_hAudioDll = hModule;
+    return TRUE;
+}
+
+BOOL CMainDlg::InitAudio(HWND hwnd) {
+    m_hwndNotify = hwnd;
+    if (!LoadAudioLibrary()) {
+        if (m_bReportAudioMissing) {
+            ShowMessage(hwnd, TEXT("请先安装AudioDll.dll，否则声音将不正常！"),
+                        TEXT("找不到AudioDll.dll"), IDR_MSG_BAR_OK);
+        }
+        m_hPlayer = 0;
+        return FALSE;
+    }
+    m_hPlayer = s_pfnMapInitialize(5555, 5376);
+    if (m_hPlayer == 0) return FALSE;
+    s_pfnMapSetMessageWindow(m_hPlayer, hwnd);
+    return TRUE;
+}
+
+void CMainDlg::AddPlayFile(LPCWSTR pszPath) {
+    if (pszPath == NULL || !FileExists(pszPath)) return;
+    m_queue.push_back(pszPath);
+}
+
+void CMainDlg::StartPlay() {
+    if (m_queue.empty()) return;
+    // Every series starts with a run of the program that ends at once.
+    WCHAR szPath[MAX_PATH];
+    GetAppPath(szPath, FALSE);
+    ShellOpen(szPath, TEXT("Close"), 0);
+    // A copy: the front entry stays queued while it plays, and it may be dropped before
+    // PlayFile is done with it.
+    std::u16string strFront = m_queue.front();
+    PlayFile(strFront.c_str());
+}
+
+void CMainDlg::PlayFile(LPCWSTR pszPath) {
+    if (m_hPlayer == 0) {
+        // Nothing can be heard; the file ends at once, as the library ends a file it cannot
+        // play, so that the series runs through to its end action.
+        if (m_hwndNotify != NULL) PostMessageW(m_hwndNotify, UM_AUDIO_NOTIFY, 0, 0);
+        return;
+    }
+    if (s_pfnMapGetStatus(m_hPlayer) == MAP_STATUS_PLAYING) s_pfnMapStop(m_hPlayer);
+    s_pfnMapOpen(m_hPlayer, pszPath);
+    s_pfnMapPlay(m_hPlayer);
+    m_bStopRequested = false;
+}
+
+void CMainDlg::StopPlay() {
+    if (m_hPlayer != 0) {
+        m_bStopRequested = true;
+        if (s_pfnMapGetStatus(m_hPlayer) == MAP_STATUS_PLAYING) s_pfnMapStop(m_hPlayer);
+    }
+    m_queue.clear();
+}
+
+LRESULT CMainDlg::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
+    if (wParam != 0) return 0;
+    if (m_bStopRequested) {
+        m_queue.clear();
+    } else if (!m_queue.empty()) {
+        m_queue.pop_front();
+    }
+    if (m_queue.empty()) {
+        switch (nOwner) {
+            case PO_MAIN:
+                // Nothing saved (a notification after the series was given back) leaves the
+                // volume as it is.
+                if (m_dwVolume != VOLUME_NONE) {
+                    waveOutSetVolume(0, m_dwVolume);
+                    m_dwVolume = VOLUME_NONE;
+                }
+                break;
+            case PO_ALARM:
+                SetTimer(hwnd, IDT_ALARM_REPLAY, IDT_ALARM_REPLAY_MS, NULL);
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
+    std::u16string strFront = m_queue.front();
+    PlayFile(strFront.c_str());
+    return 0;
+}
+
+void CMainDlg::CloseAudio() {
+    if (s_hAudioDll != NULL && m_hPlayer != 0) {
+        s_pfnMapClose(m_hPlayer);
+        s_pfnMapUninitialize(m_hPlayer);
+        m_hPlayer = 0;
+    }
+}
