@@ -15,3 +15,6 @@
 #include "commctrl.h"
 #include "aygshell.h"
 #include "vibrate.h"
+#include "tapi.h"
+#include "extapi.h"
+#include "bthutil.h"
