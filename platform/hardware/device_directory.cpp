@@ -43,7 +43,8 @@ std::filesystem::path HostPathUnder(const std::filesystem::path& fs, std::u16str
     return result;
 }
 
-// The file tree of a new phone: the system folder and the program installed.
+// The file tree of a new phone: the system folder with the profile applet, and the program
+// installed.
 std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     const std::filesystem::path programFolder = HostPathUnder(fs, kProgramFolder);
     for (const std::filesystem::path& folder :
@@ -54,6 +55,9 @@ std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     }
     if (auto error =
             PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName)))
+        return error;
+    if (auto error = PublishFile(HostPathUnder(fs, kProfileAppletFile),
+                                 ExecutableMarkerText(kProfileAppletMarkerName)))
         return error;
     // The audio library, the recordings and the system sounds.
     return InstallShippedFiles(fs);

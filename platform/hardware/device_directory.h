@@ -27,6 +27,9 @@ std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceMo
 // built into this binary: its first line is "#!orlivan NAME". The program's own
 // Orlivan.exe is "#!orlivan program"; starting it starts the running binary again.
 inline constexpr std::string_view kProgramMarkerName = "program";
+// The phone's profile applet, a program of its shell.
+inline constexpr std::string_view kProfileAppletMarkerName = "profiles";
+inline constexpr std::u16string_view kProfileAppletFile = u"\\Windows\\Profiles.exe";
 std::string ExecutableMarkerText(std::string_view name);
 // NAME of a program file on the host, or nullopt for any other file.
 std::optional<std::string> ExecutableMarkerName(const std::filesystem::path& hostFile);

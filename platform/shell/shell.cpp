@@ -3,6 +3,7 @@
 #include "platform/shell/home_screen_window.h"
 #include "platform/shell/message_box_bar.h"
 #include "platform/shell/notification_area.h"
+#include "platform/shell/profile_applet.h"
 #include "platform/shell/tray_window.h"
 #include "platform/shell/window_facts.h"
 #include "winbase.h"
@@ -22,6 +23,7 @@ bool Shell::Start() {
         started_ = true;
     }
     NotificationArea::Instance().SetChangeListener([] { NoteScreenChanged(); });
+    RegisterProfileApplet();
     InstallMessageBoxBars();
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {

@@ -68,6 +68,8 @@ TEST_F(DeviceDirectoryTest, FirstUseCreatesTheModelAndInstallsTheProgram) {
     EXPECT_TRUE(fs::is_regular_file(program / "Orlivan.exe"));
     EXPECT_TRUE(platform::IsProgramFile(u"\\Program Files\\鸣钟精灵\\Orlivan.exe"));
     EXPECT_TRUE(platform::IsProgramFile(u"program files\\鸣钟精灵\\ORLIVAN.EXE"));
+    // The shell's profile applet.
+    EXPECT_EQ(platform::ExecutableMarkerName(dir_ / "fs" / "Windows" / "Profiles.exe"), "profiles");
     // No temporary files are left behind.
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
         EXPECT_EQ(entry.path().filename().string().find(".orlivan-tmp-"), std::string::npos)
