@@ -43,7 +43,7 @@ public:
     // Every way out: no more sound or vibration, the saved volume back, the dialog closed.
     void Finish(HWND hDlg);
 
-    DWORD m_dwOldVolume = VOLUME_NONE;  // saved when the countdown sound starts
+    DWORD m_dwOldVolume = 0xFFFFFFFE;  // saved when the countdown sound starts; -2: none
     int m_nCount = COUNTDOWN_SECONDS;   // seconds left
     LPCWSTR m_pszCaption = nullptr;     // the action's name; not owned
     BOOL m_bExecute = FALSE;            // the outcome: carry the action out
