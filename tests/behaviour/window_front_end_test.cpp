@@ -123,17 +123,30 @@ TEST_F(WindowFrontEndTest, TheWindowOpensAndThePcKeyboardIsTheKeypad) {
     ASSERT_GT(phone, 0);
     std::string window;
     ASSERT_TRUE(WaitFor([&] { return !(window = WindowId()).empty(); })) << "no window appeared";
-    ASSERT_EQ(XdoTool({"windowfocus", "--sync", window}), 0);
-    ASSERT_EQ(XdoTool({"key", "--delay", "40", "F5", "Down", "Return", "shift+3"}), 0);
-    std::vector<unsigned> pressed;
-    WaitFor([&] {
-        pressed.clear();
+    auto pressed = [&] {
+        std::vector<unsigned> keys;
         for (const auto& e : EventsOf(ReadEvents(events), "key")) {
-            if (!e["up"].get<bool>()) pressed.push_back(e["vk"].get<unsigned>());
+            if (!e["up"].get<bool>()) keys.push_back(e["vk"].get<unsigned>());
         }
-        return pressed.size() >= 4;
+        return keys;
+    };
+    // A busy machine may map the window a little after it can be found: the jog dial
+    // (F8) is pressed until the phone hears it, then the keys that count.
+    ASSERT_TRUE(WaitFor([&] {
+        XdoTool({"windowfocus", "--sync", window});
+        XdoTool({"key", "F8"});
+        return WaitFor([&] { return !pressed().empty(); }, 1s);
+    })) << "the window never took a key";
+    const std::size_t probes = pressed().size();
+    ASSERT_EQ(XdoTool({"key", "--delay", "40", "F5", "Down", "Return", "shift+3"}), 0);
+    std::vector<unsigned> typed;
+    WaitFor([&] {
+        const auto all = pressed();
+        typed.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(probes, all.size())),
+                     all.end());
+        return typed.size() >= 4;
     });
-    EXPECT_EQ(pressed, (std::vector<unsigned>{112, 40, 13, 120}));
+    EXPECT_EQ(typed, (std::vector<unsigned>{112, 40, 13, 120}));
 
     ::kill(phone, SIGKILL);
     Reap(phone);
