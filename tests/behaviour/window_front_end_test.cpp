@@ -130,11 +130,12 @@ TEST_F(WindowFrontEndTest, TheWindowOpensAndThePcKeyboardIsTheKeypad) {
         }
         return keys;
     };
-    // A busy machine may map the window a little after it can be found: the jog dial
-    // (F8) is pressed until the phone hears it, then the keys that count.
+    // A busy machine may map the window a little after it can be found: the talk key
+    // (F3), which nothing here takes, is pressed until the phone hears it, then the keys
+    // that count.
     ASSERT_TRUE(WaitFor([&] {
         XdoTool({"windowfocus", "--sync", window});
-        XdoTool({"key", "F8"});
+        XdoTool({"key", "F3"});
         return WaitFor([&] { return !pressed().empty(); }, 1s);
     })) << "the window never took a key";
     const std::size_t probes = pressed().size();
