@@ -178,7 +178,7 @@ long SoundPhoneTest::ShownMs(const std::string& title) const {
 
 PhoneRun::PhoneRun() : device_(dir_.path() / "device") {
     // Made as a new phone makes it: the default model, the shipped files.
-    Reg({"query", "HKCU\\SoftWare"});
+    Reg({"query", "HKCU"});
 }
 
 std::filesystem::path PhoneRun::programFolder() const {
