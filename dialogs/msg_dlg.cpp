@@ -20,9 +20,11 @@ int CMsgDlg::DoModal(HWND hwndOwner, LPCWSTR pszText, LPCWSTR pszTitle, int nMen
 }
 
 BOOL CMsgDlg::OnInitDialog(HWND hDlg) {
-    if (!InitDialog(hDlg, m_nMenuBar, m_pszTitle)) Close(hDlg, -1);
+    BOOL bShown = InitDialog(hDlg, m_nMenuBar, m_pszTitle);
+    if (!bShown) Close(hDlg, -1);
     SetDlgItemTextW(hDlg, IDC_MSG_TEXT, m_pszText != NULL ? m_pszText : TEXT(""));
-    if (IsAlarm()) {
+    // An alarm that is not on screen must not ring: nothing would stop it.
+    if (IsAlarm() && bShown) {
         m_player.InitAudio(hDlg);
         // The volume the alarm's own volume mode replaces; given back when it closes.
         waveOutGetVolume(0, &m_dwOldVolume);
