@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -101,9 +103,17 @@ bool WindowDirectory::IsAlive(const std::filesystem::path& folder, const std::st
     return !free;
 }
 
-std::vector<PublishedWindow> WindowDirectory::Others(const std::filesystem::path& run, DWORD self) {
+std::vector<std::pair<DWORD, std::filesystem::path>> WindowDirectory::ListOthers(
+    const std::filesystem::path& folder, DWORD self) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return {};
+    const std::int64_t changed =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    std::lock_guard guard(lock_);
+    if (listing_.trusted && listing_.folder == folder && listing_.self == self &&
+        listing_.changedNs == changed)
+        return listing_.files;
     std::vector<std::pair<DWORD, std::filesystem::path>> files;
-    const std::filesystem::path folder = Folder(run);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const auto path = entry.path();
@@ -115,6 +125,23 @@ std::vector<PublishedWindow> WindowDirectory::Others(const std::filesystem::path
         files.emplace_back(static_cast<DWORD>(number), path);
     }
     std::sort(files.begin(), files.end());
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    listing_.folder = folder;
+    listing_.self = self;
+    listing_.changedNs = changed;
+    // A change within the same tick of the file clock would not show: trust the list only
+    // if the folder had not changed for a while.
+    listing_.trusted = nowNs - changed > 100 * 1000000;
+    listing_.files = files;
+    return files;
+}
+
+std::vector<PublishedWindow> WindowDirectory::Others(const std::filesystem::path& run, DWORD self) {
+    const std::filesystem::path folder = Folder(run);
+    const auto files = ListOthers(folder, self);
+    std::error_code ec;
     std::vector<PublishedWindow> out;
     for (const auto& [number, path] : files) {
         const std::string base = std::to_string(number);

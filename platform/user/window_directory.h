@@ -45,7 +45,21 @@ private:
     void WithdrawLocked();
     static bool IsAlive(const std::filesystem::path& folder, const std::string& process);
 
+    // The published files of the other processes, as last listed. The folder's time of
+    // change tells whether the list still holds, once the folder had been still for a
+    // while when it was made (file times are coarse).
+    struct Listing {
+        std::filesystem::path folder;
+        DWORD self = 0;
+        std::int64_t changedNs = -1;
+        bool trusted = false;
+        std::vector<std::pair<DWORD, std::filesystem::path>> files;
+    };
+    std::vector<std::pair<DWORD, std::filesystem::path>> ListOthers(
+        const std::filesystem::path& folder, DWORD self);
+
     std::mutex lock_;  // file work only; nothing else is called while it is held
+    Listing listing_;
     std::filesystem::path run_;
     DWORD process_ = 0;
     int lockFd_ = -1;
