@@ -16,6 +16,14 @@ namespace {
 using sound_testing::AudioFiles;
 using sound_testing::EventMs;
 
+// Every text the number is given, as it is given (on the program thread).
+std::vector<std::u16string> g_numbers;
+WNDPROC g_staticProc = nullptr;
+LRESULT CALLBACK RecordNumber(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT) g_numbers.push_back(reinterpret_cast<LPCWSTR>(lParam));
+    return CallWindowProcW(g_staticProc, hwnd, message, wParam, lParam);
+}
+
 class CountDialogTest : public sound_testing::SoundPhoneTest {
 protected:
     HWND Open(const char16_t* caption = u"重启") {
@@ -49,6 +57,11 @@ protected:
 TEST_F(CountDialogTest, CountsDownFromTenAndCarriesTheActionOutAtZero) {
     HWND count = Open();
     ASSERT_NE(count, nullptr);
+    g_numbers.clear();
+    g_staticProc =
+        reinterpret_cast<WNDPROC>(GetWindowLongW(GetDlgItem(count, IDC_COUNT_NUMBER), GWL_WNDPROC));
+    SetWindowLongW(GetDlgItem(count, IDC_COUNT_NUMBER), GWL_WNDPROC,
+                   reinterpret_cast<LONG_PTR>(&RecordNumber));
     EXPECT_EQ(Text(count, IDC_COUNT_CAPTION), u"重启");
     // Volume mode 1 by default: level 0.
     EXPECT_EQ(Volume(), 0u);
@@ -62,6 +75,9 @@ TEST_F(CountDialogTest, CountsDownFromTenAndCarriesTheActionOutAtZero) {
     WaitProgram();
     EXPECT_EQ(result_, TRUE);
     EXPECT_FALSE(IsWindow(count));
+    // 00 is the last number shown, for the moment before the dialog closes.
+    EXPECT_EQ(g_numbers, (std::vector<std::u16string>{u"09", u"08", u"07", u"06", u"05", u"04",
+                                                      u"03", u"02", u"01", u"00"}));
     // Without a stored sound the countdown plays Remind.wav, once.
     EXPECT_EQ(AudioFiles(Events("audio"), "play"),
               (std::vector<std::string>{"ReSound\\Remind.wav"}));
