@@ -90,7 +90,7 @@ static void ReadSoundValue(HKEY hKey, LPCWSTR pszName, LPWSTR pszValue, LPCWSTR 
         lstrcpyW(pszValue, SOUND_VALUE_NONE);
 }
 
-// The timed vibration of the main window: timer IDT_VIBRATE_STOP ends it.
+// The timed vibration: the owner window's one-shot timer nTimer ends it.
 static void VibrateFor(HWND hwnd, UINT_PTR nTimer, UINT uMs) {
     Vibrate(0, NULL, TRUE, INFINITE);
     SetTimer(hwnd, nTimer, uMs, NULL);
