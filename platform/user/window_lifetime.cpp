@@ -10,6 +10,7 @@
 #include "platform/user/messaging.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/system_classes.h"
+#include "platform/user/system_library.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window_events.h"
 #include "platform/user/window_painter.h"
@@ -101,6 +102,7 @@ void FinishDestroy(HWND hwnd) {
 HWND CreateWindowFor(CreateRequest request) {
     InstallWindowContextProvider();
     EnsureSystemClasses();
+    EnsureSystemLibrary();
     auto cls = ClassTable::Instance().Find(request.className);
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

@@ -184,3 +184,24 @@ TEST_F(InputTest, KeysWithoutAnyWindowAreDropped) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+TEST_F(InputTest, TheSystemLibraryHandsOutTheTakeOver) {
+    HMODULE core = LoadLibraryW(u"coredll.dll");
+    ASSERT_NE(core, nullptr);
+    using TakeOver = BOOL (*)(UINT, UINT);
+    auto unregister = reinterpret_cast<TakeOver>(GetProcAddressW(core, u"UnregisterFunc1"));
+    ASSERT_NE(unregister, nullptr);
+    HWND tray = MakeWindow("tray", WS_POPUP);
+    ASSERT_TRUE(RegisterHotKey(tray, 1, MOD_KEYUP, VK_TSOFT2));
+    EXPECT_TRUE(unregister(MOD_KEYUP, VK_TSOFT2));
+    EXPECT_TRUE(RegisterHotKey(owner_, 1001, MOD_KEYUP, VK_TSOFT2));
+    UnregisterHotKey(owner_, 1001);
+    DestroyWindow(tray);
+    FreeLibrary(core);
+}
+
+}  // namespace
+}  // namespace user_test
