@@ -26,6 +26,11 @@ static BOOL IsSecondEvaluated(HWND hDlg, const SYSTEMTIME* pst) {
 // next ticks arrive: this runs again inside itself, with the new time, and the slots after
 // the one that opened the dialog are evaluated when it closes, with this call's time.
 void CMainDlg::OnTick(HWND hDlg) {
+    // The heartbeat's thread sent this tick and waits for its answer, which is always TRUE.
+    // It is let go now: held until the countdown or alarm below closes, it could send no
+    // tick into their loops, and every second they stay up would go unevaluated.
+    ReplyMessage(TRUE);
+
     SYSTEMTIME st;
     GetLocalTime(&st);
     int t = GetTickSecond(&st);

@@ -151,4 +151,113 @@ TEST(AlarmRunTest, TheAlarmRingsOverAHiddenProgramAndASnoozeOfFiveMinutesBringsI
     EXPECT_FALSE(PlayedFiles(events).empty());
 }
 
+TEST(AlarmRunTest, TwoAlarmsOfOneSecondComeOneAfterTheOtherAndOneWhileAnAlarmIsUpIsDropped) {
+    ScheduledRun run;
+    run.SetDword("0Mode", 0);
+    run.SetTask(2, 3, "7:0:0");
+    run.SetTask(5, 3, "7:0:0");
+    run.SetTask(7, 3, "7:0:3");  // due while slot 2's alarm is up
+    const Events events = run.Run("wait 7s\nkey softleft\nwait 5s\nkey softleft\nwait 1m\n",
+                                  {"--clock", "2007-05-10T06:59:58"});
+    // Slot 5's alarm follows slot 2's "完成" within the same evaluation of 07:00:00.
+    EXPECT_EQ(WindowTimes(events, "show", kAlarmTitle),
+              (std::vector<std::string>{"07:00:00.000", "07:00:05.000"}));
+}
+
+TEST(AlarmRunTest, AnAlarmComesOverAnOpenDialogWhichIsActiveAgainAfterIt) {
+    ScheduledRun run;
+    run.SetTask(1, 3, "8:0:10");
+    // The menu's "关于", two up from its first entry.
+    const Events events = run.Run(
+        "wait 3s\nkey softright\nwait 500ms\nkey up\nkey up\nwait 200ms\nkey action\n"
+        "wait 10s\nkey softleft\nwait 2s\n");
+    const std::string about = "关于 鸣钟精灵 ";
+    EXPECT_EQ(WindowTimes(events, "show", about), std::vector<std::string>{"08:00:04.000"});
+    EXPECT_EQ(WindowTimes(events, "show", kAlarmTitle), std::vector<std::string>{"08:00:10.000"});
+    EXPECT_EQ(WindowTimes(events, "activate", about),
+              (std::vector<std::string>{"08:00:04.000", "08:00:14.100"}));
+    EXPECT_TRUE(WindowTimes(events, "destroy", about).empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Timed actions and their countdown
+
+std::vector<std::string> PowerEvents(const Events& events) {
+    std::vector<std::string> power;
+    for (const auto& e : Only(events, "power"))
+        power.push_back(TimeOf(e) + " " + e["action"].get<std::string>());
+    return power;
+}
+
+TEST(CountdownRunTest, ARestartCountsDownTenSecondsThenRebootsThePhone) {
+    ScheduledRun run;
+    run.SetTask(1, 4, "8:0:5");
+    const auto dump = run.device() / "count.json";
+    const Events events = run.Run("wait 7s\nwindows " + dump.string() + "\nwait 20s\n",
+                                  {"--clock", "2007-05-10T08:00:00"}, "Hide");
+    EXPECT_EQ(WindowTimes(events, "show", kCountTitle), std::vector<std::string>{"08:00:05.000"});
+    EXPECT_EQ(WindowTimes(events, "show", kMainTitle).at(1), "08:00:05.000")
+        << "the hidden main window comes up under the countdown";
+    const auto shown = nlohmann::json::parse(Read(dump));
+    bool caption = false;
+    for (const auto& w : shown["windows"]) {
+        if (w["title"] != kCountTitle) continue;
+        for (const auto& c : w["children"]) caption |= c["id"] == 1030 && c["text"] == "重启";
+    }
+    EXPECT_TRUE(caption) << "the countdown names the action";
+    EXPECT_EQ(PowerEvents(events), std::vector<std::string>{"08:00:15.000 reboot"});
+    // The phone boots again after the request.
+    std::size_t boots = 0, power = 0;
+    for (std::size_t i = 0; i < events.size(); i++) {
+        if (events[i]["ev"] == "power") power = i;
+        if (events[i]["ev"] == "boot") boots = i;
+    }
+    EXPECT_GT(boots, power);
+}
+
+TEST(CountdownRunTest, AShutdownCountsDownThenTurnsThePhoneOff) {
+    ScheduledRun run;
+    run.SetTask(3, 5, "8:0:5");
+    const Events events = run.Run("wait 20s\n");
+    EXPECT_EQ(PowerEvents(events), std::vector<std::string>{"08:00:15.000 poweroff"});
+}
+
+TEST(CountdownRunTest, StopExecutingCancelsTheActionAndNothingHappens) {
+    ScheduledRun run;
+    run.SetTask(1, 4, "8:0:5");
+    run.SetTask(2, 2, "8:1:0", "8:2:0");  // a flight window, cancelled at its start
+    const Events events = run.Run("wait 8s\nkey softright\nwait 60s\nkey softright\nwait 2m\n");
+    EXPECT_EQ(WindowTimes(events, "destroy", kCountTitle),
+              (std::vector<std::string>{"08:00:08.000", "08:01:08.100", "08:02:10.000"}));
+    EXPECT_TRUE(PowerEvents(events).empty());
+    EXPECT_TRUE(Only(events, "radio").empty());
+    // The end of the window still asks, and the radio, on already, is left as it is.
+}
+
+TEST(CountdownRunTest, AnActionDueWhileACountdownIsUpGoesAheadWithoutItsOwn) {
+    ScheduledRun run;
+    run.SetTask(1, 6, "7:59:55", "12:0:0");  // profile countdown from 07:59:55
+    run.SetTask(2, 4, "8:0:0");              // restart at 08:00:00
+    const Events events = run.Run("wait 20s\n", {"--clock", "2007-05-10T07:59:50"});
+    EXPECT_EQ(WindowTimes(events, "show", kCountTitle), std::vector<std::string>{"07:59:55.000"});
+    EXPECT_EQ(PowerEvents(events), std::vector<std::string>{"08:00:00.000 reboot"});
+}
+
+TEST(ScheduleRunTest, TwoRunsOfOneScriptGiveTheSameEventLog) {
+    std::string logs[2];
+    for (std::string& log : logs) {
+        ScheduledRun run;
+        run.SetTask(1, 3, "7:0:0");
+        run.SetTask(2, 6, "7:0:30", "7:2:0");
+        run.SetTask(3, 2, "7:1:0", "7:3:0");
+        const Events events = run.Run(
+            "wait 4s\nkey softright\nwait 500ms\nkey down\nwait 500ms\nkey action\n"
+            "wait 8m\nkey softleft\nwait 1m\n",
+            {"--clock", "2007-05-10T06:59:55"});
+        for (const auto& e : events) log += e.dump() + "\n";
+    }
+    EXPECT_GT(logs[0].size(), 1000u);
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
 }  // namespace
