@@ -44,8 +44,7 @@ public:
     int quitCode() const { return quitCode_; }
     void ClearQuit() { quit_ = false; }
 
-    // The first posted message for `filter` (null: any; its children included) in the
-    // range [min, max] (0, 0: all), or -1.
+    // The index of the first posted message that `matches` accepts, or -1.
     long FindPosted(const std::function<bool(const MSG&)>& matches) const;
 
 private:
