@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "platform/gdi/gdi.h"
@@ -15,6 +17,7 @@
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
 #include "platform/host/host_options.h"
+#include "platform/host/phone_boot.h"
 #include "platform/host/phone_sound.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
@@ -30,8 +33,12 @@
 #include "platform/kernel/text_encoding.h"
 #include "platform/kernel/thread_registry.h"
 #include "platform/registry/registry_store.h"
+#include "platform/shell/phone_power.h"
+#include "platform/shell/profile_store.h"
+#include "platform/shell/screen_program.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_chrome.h"
+#include "platform/shell/startup_folder.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_manager.h"
 
@@ -100,16 +107,34 @@ public:
     }
 };
 
-// The program's WinMain on the dialog thread.
-struct DialogThread {
-    const ProgramImage* program = nullptr;
-    std::u16string commandLine;
-};
+// The phone's other processes end before it goes down.
+void WaitForPhoneProcesses() {
+    while (ProcessLauncher::Instance().Running() > 0) Sleep(1);
+}
 
-DWORD RunDialogThread(LPVOID parameter) {
-    auto* d = static_cast<DialogThread*>(parameter);
-    return static_cast<DWORD>(
-        d->program->winMain(ProgramInstance(), nullptr, d->commandLine.data(), SW_SHOWNORMAL));
+// The phone went down during a script: it boots again and the script goes on, or it is off
+// and the script says what follows. Returns an error line, or "" when the run ends.
+std::string FollowPowerInScript(const std::vector<std::string>& args, const ScriptParse& script,
+                                const std::string& text, const std::string& name,
+                                const ScriptRunner::Stop& stop) {
+    BootState state;
+    state.virtualClock = true;
+    state.localMs = Clock::Instance().LocalNow().ms;
+    state.script = text;
+    state.next = stop.next;
+    state.waitLeft = stop.waitLeft;
+    WaitForPhoneProcesses();
+    if (PhonePower::Instance().Requested() == PowerAction::PowerOff) {
+        const OffScript off =
+            RunWhileOff(script.commands, stop.next, stop.waitLeft, state.localMs, name);
+        if (off.outcome != OffScript::Outcome::PowerOn) return off.error;
+        state.localMs = off.localMs;
+        state.next = off.next;
+        state.waitLeft.reset();
+    }
+    FinishPhoneSound();
+    EventLog::Instance().Close();
+    return BootAgain(args, state);
 }
 
 // A screenshot from the window: a new numbered file in the current folder.
@@ -123,9 +148,9 @@ std::string SaveWindowScreenshot() {
     return "orlivan: too many screenshots here";
 }
 
-// Shows the phone in a desktop window until the program ends or the user closes it.
-// Returns false when there is no display.
-bool RunInWindow(HANDLE dialogThread, std::string& error) {
+// Shows the phone in a desktop window until the program ends, the phone goes down or the
+// user closes the window. Returns false when there is no display.
+bool RunInWindow(HANDLE programEnded, HANDLE goingDown, std::string& error) {
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Open(CurrentModel().screen.width, CurrentModel().screen.height, error);
     if (!window) return false;
@@ -135,10 +160,11 @@ bool RunInWindow(HANDLE dialogThread, std::string& error) {
     WindowManager::Instance().SetScreenChangedCallback([] { SdlWindow::Wake(); });
     std::atomic<bool> running{true};
     std::thread watcher;
-    if (dialogThread != nullptr) {
-        // Wakes the window when the program has ended.
-        watcher = std::thread([dialogThread, &running] {
-            WaitForSingleObject(dialogThread, INFINITE);
+    {
+        // Wakes the window when the program has ended or the phone goes down.
+        watcher = std::thread([programEnded, goingDown, &running] {
+            const HANDLE waits[] = {programEnded, goingDown};
+            WaitForMultipleObjects(goingDown != nullptr ? 2 : 1, waits, FALSE, INFINITE);
             running = false;
             SdlWindow::Wake();
         });
@@ -201,16 +227,23 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
         return 0;
     }
 
+    // A phone that boots again within the run goes on from where it went down.
+    const std::optional<BootState> boot = TakeBootState();
     // The script is read whole first: a bad line stops the run before the phone starts.
+    std::string scriptText;
     ScriptParse script;
     if (options.script) {
-        if (*options.script == "-") {
-            script = ParseScript(std::cin, "-");
+        if (boot && boot->script) {
+            scriptText = *boot->script;
+        } else if (*options.script == "-") {
+            scriptText.assign(std::istreambuf_iterator<char>(std::cin), {});
         } else {
-            std::ifstream in(*options.script);
+            std::ifstream in(*options.script, std::ios::binary);
             if (!in) return Refuse("cannot read script " + *options.script);
-            script = ParseScript(in, *options.script);
+            scriptText.assign(std::istreambuf_iterator<char>(in), {});
         }
+        std::istringstream text(scriptText);
+        script = ParseScript(text, *options.script);
         if (!script.error.empty()) return Refuse(script.error);
     }
 
@@ -234,9 +267,12 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     const DWORD processId = inherited ? inherited->processId : session->AllocateProcessId();
     SetPhoneProcessId(processId);
 
-    const bool virtualTime = options.script.has_value() || (inherited && inherited->virtualClock);
+    const bool virtualTime =
+        boot ? boot->virtualClock
+             : options.script.has_value() || (inherited && inherited->virtualClock);
     std::optional<LocalDateTime> start = options.clock;
     if (inherited) start = LocalDateTime{inherited->localMs};
+    if (boot) start = LocalDateTime{boot->localMs};
     Clock& clock = Clock::Instance();
     clock.Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
 
@@ -246,10 +282,12 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     if (!events.empty() && !EventLog::Instance().Open(events))
         return Refuse("cannot write the event log " + events);
     if (!inherited) LogEvent("boot");
-    // The speakers in a run in real time with its window; --capture in any run.
-    if (auto error = StartPhoneSound(options.capture,
+    // The speakers in a run in real time with its window; --capture in any run (up to the
+    // phone's first restart: the file is not begun again).
+    if (auto error = StartPhoneSound(boot ? std::nullopt : options.capture,
                                      !options.headless && !virtualTime && !inherited, !inherited))
         return Refuse(*error);
+    if (!inherited) SeedProfileRegistry();
 
     SetProgramLaunchSettings(
         {SelfExecutable(), ChildHostOptions(device, CurrentModel()), session.get()});
@@ -260,20 +298,35 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     // screen. Processes started by the phone share that screen.
     if (!inherited && !Shell::Instance().Start()) return Refuse("the shell could not start");
     // The program runs on the dialog thread; this thread runs the script, the window, or
-    // waits for the program to end.
-    DialogThread dialog{&program, ToUtf16(options.commandLine)};
-    HANDLE dialogThread = nullptr;
+    // waits for the program to end. A phone that boots again starts what its Startup
+    // folder holds instead.
+    ScreenProgram& screenProgram = ScreenProgram::Instance();
     if (program.winMain != nullptr) {
-        dialogThread = CreateThread(nullptr, 0, RunDialogThread, &dialog, 0, nullptr);
+        screenProgram.SetEntry([&program](std::u16string commandLine) {
+            return static_cast<DWORD>(
+                program.winMain(ProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL));
+        });
+    }
+    if (boot) {
+        RunStartupFolder();
+    } else if (program.winMain != nullptr) {
+        screenProgram.Start(ToUtf16(options.commandLine));
     } else if (!options.script && !inherited) {
         ReportPhone(device, CurrentModel());
     }
+    PhonePower& power = PhonePower::Instance();
 
     int status = 0;
     if (options.script) {
         PhoneScriptTarget target;
         ScriptRunner runner(script.commands, *options.script, target);
-        const std::string error = runner.Run();
+        if (boot) runner.ResumeAt(boot->next, boot->waitLeft);
+        runner.StopWhen([&power] { return power.Requested().has_value(); });
+        std::string error = runner.Run();
+        if (error.empty() && runner.stopped()) {
+            error =
+                FollowPowerInScript(args, script, scriptText, *options.script, *runner.stopped());
+        }
         if (!error.empty()) {
             std::fprintf(stderr, "orlivan: %s\n", error.c_str());
             status = 2;
@@ -288,19 +341,34 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     bool shown = false;
     if (!options.headless && !inherited) {
         std::string error;
-        shown = RunInWindow(dialogThread, error);
+        shown = RunInWindow(screenProgram.EndedEvent(), power.RequestedEvent(), error);
         if (!shown) {
             std::printf("orlivan: no display (%s): running headless\n", error.c_str());
             std::fflush(stdout);
         }
     }
-    if (dialogThread != nullptr) {
-        if (!shown) WaitForSingleObject(dialogThread, INFINITE);
-        DWORD code = 0;
-        GetExitCodeThread(dialogThread, &code);
-        CloseHandle(dialogThread);
-        status = static_cast<int>(code);
+    // Without a program on the screen (a phone booted with nothing to start) a run without
+    // its window has nothing to wait for.
+    if (!shown && screenProgram.Started()) {
+        const HANDLE waits[] = {screenProgram.EndedEvent(), power.RequestedEvent()};
+        WaitForMultipleObjects(inherited ? 1 : 2, waits, FALSE, INFINITE);
     }
+    if (!inherited && power.Requested()) {
+        WaitForPhoneProcesses();
+        FinishPhoneSound();
+        std::fflush(stdout);
+        EventLog::Instance().Close();
+        // Power off ends the process, whatever its programs are doing; a restart boots the
+        // phone again.
+        if (*power.Requested() == PowerAction::PowerOff) std::_Exit(0);
+        BootState state;
+        state.virtualClock = clock.IsVirtual();
+        state.localMs = clock.LocalNow().ms;
+        return Refuse(BootAgain(args, state));
+    }
+    status = static_cast<int>(screenProgram.ExitCode().value_or(0));
+    // The shell goes before the process does, so that nothing of it runs on.
+    if (!inherited) Shell::Instance().Stop();
     FinishPhoneSound();
     clock.DetachThread();
     std::fflush(stdout);

@@ -130,6 +130,9 @@ ScriptParse ParseScript(std::istream& in, const std::string& name) {
         } else if (verb == "quit") {
             if (words.size() != 1) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;
+        } else if (verb == "poweron") {
+            if (words.size() != 1) return fail("poweron takes nothing");
+            c.kind = ScriptCommand::Kind::PowerOn;
         } else {
             return fail("unknown command \"" + verb + "\"");
         }

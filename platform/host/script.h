@@ -11,7 +11,7 @@ namespace platform {
 
 // One command of a phone script.
 struct ScriptCommand {
-    enum class Kind { Wait, Key, KeyDown, KeyUp, Time, Screenshot, Windows, Run, Quit };
+    enum class Kind { Wait, Key, KeyDown, KeyUp, Time, Screenshot, Windows, Run, Quit, PowerOn };
     Kind kind = Kind::Quit;
     int line = 0;
     unsigned long long milliseconds = 0;  // Wait

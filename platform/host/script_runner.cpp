@@ -10,29 +10,53 @@ namespace {
 // A key held for a moment, as a finger would; keeps presses apart in the event log.
 constexpr DWORD kKeyPressMs = 50;
 
-void SleepLong(unsigned long long ms) {
-    while (ms > 0) {
-        const DWORD step = ms > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
-        Sleep(step);
-        ms -= step;
-    }
-}
-
 }  // namespace
 
+void ScriptRunner::ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait) {
+    first_ = first;
+    firstWait_ = firstWait;
+}
+
+bool ScriptRunner::Pause(unsigned long long ms, unsigned long long& left) {
+    Clock& clock = Clock::Instance();
+    std::unique_lock lock(clock.Lock());
+    const PhoneMs end = clock.Now() + ms;
+    clock.Wait(
+        lock, [this] { return Down(); }, end);
+    if (!Down()) return true;
+    const PhoneMs now = clock.Now();
+    left = now < end ? end - now : 0;
+    return false;
+}
+
 std::string ScriptRunner::Run() {
-    for (const ScriptCommand& c : commands_) {
+    for (std::size_t i = first_; i < commands_.size(); ++i) {
+        const ScriptCommand& c = commands_[i];
+        {
+            std::lock_guard guard(Clock::Instance().Lock());
+            if (Down()) {
+                stopped_ = Stop{i, i == first_ ? firstWait_ : std::nullopt};
+                return "";
+            }
+        }
         std::string error;
+        unsigned long long left = 0;
         switch (c.kind) {
             case ScriptCommand::Kind::Wait:
-                SleepLong(c.milliseconds);
+                if (!Pause(i == first_ && firstWait_ ? *firstWait_ : c.milliseconds, left)) {
+                    stopped_ = Stop{i, left};
+                    return "";
+                }
                 break;
             case ScriptCommand::Kind::Key:
                 for (unsigned vk : c.keys) {
                     target_.Key(vk, true);
-                    Sleep(kKeyPressMs);
+                    const bool held = Pause(kKeyPressMs, left);
                     target_.Key(vk, false);
-                    Sleep(kKeyPressMs);
+                    if (!held || !Pause(kKeyPressMs, left)) {
+                        stopped_ = Stop{i + 1, std::nullopt};
+                        return "";
+                    }
                 }
                 break;
             case ScriptCommand::Kind::KeyDown:
@@ -55,6 +79,9 @@ std::string ScriptRunner::Run() {
                 break;
             case ScriptCommand::Kind::Quit:
                 return "";
+            case ScriptCommand::Kind::PowerOn:
+                error = "the phone is on: poweron turns on a phone that is off";
+                break;
         }
         if (!error.empty()) return name_ + ":" + std::to_string(c.line) + ": " + error;
     }

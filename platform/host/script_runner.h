@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,38 @@ public:
     ScriptRunner(std::vector<ScriptCommand> commands, std::string name, ScriptTarget& target)
         : commands_(std::move(commands)), name_(std::move(name)), target_(target) {}
 
-    // Returns "" when the last command ran (or `quit`), else "NAME:LINE: problem".
+    // Where the run begins: at command `first`, a wait there lasting `firstWait` ms (when
+    // given) instead of its own time: a run that goes on after the phone has booted again.
+    void ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait);
+    // The run stops as soon as `down()` holds (it is asked with the clock's lock held,
+    // whenever the run waits and before each command): the phone is going down.
+    void StopWhen(std::function<bool()> down) { down_ = std::move(down); }
+
+    // Returns "" when the last command ran (or `quit`), or when the phone went down, else
+    // "NAME:LINE: problem".
     std::string Run();
 
+    // Where a run stopped because the phone went down: the next command to carry out and,
+    // when the phone went down during that wait, what is left of it. A command cut short
+    // otherwise (the keys of `key`) is not carried out again.
+    struct Stop {
+        std::size_t next = 0;
+        std::optional<unsigned long long> waitLeft;
+    };
+    const std::optional<Stop>& stopped() const { return stopped_; }
+
 private:
+    // Waits `ms` of phone time; false, with what is left, when the phone goes down first.
+    bool Pause(unsigned long long ms, unsigned long long& left);
+    bool Down() const { return down_ && down_(); }
+
     std::vector<ScriptCommand> commands_;
     std::string name_;
     ScriptTarget& target_;
+    std::size_t first_ = 0;
+    std::optional<unsigned long long> firstWait_;
+    std::function<bool()> down_;
+    std::optional<Stop> stopped_;
 };
 
 }  // namespace platform

@@ -72,3 +72,13 @@ HWND SHFindMenuBar(HWND hwnd);
 // Passes a key the bar reported (WM_HOTKEY for VK_TBACK) on to the window with the focus:
 // an edit box deletes the character before its caret.
 void SHSendBackToFocusWindow(UINT uMsg, WPARAM wp, LPARAM lp);
+
+// ExitWindowsEx: the phone restarts (EWX_REBOOT) or turns off (EWX_POWEROFF; EWX_SHUTDOWN
+// turns it off too). EWX_FORCE may be added and changes nothing. The call returns TRUE and
+// the phone goes down afterwards: its programs end, and a restart boots it again.
+#define EWX_LOGOFF 0u
+#define EWX_SHUTDOWN 1u
+#define EWX_REBOOT 2u
+#define EWX_FORCE 4u
+#define EWX_POWEROFF 8u
+BOOL ExitWindowsEx(UINT uFlags, DWORD dwReserved);

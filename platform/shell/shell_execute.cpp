@@ -1,9 +1,11 @@
-// ShellExecuteEx: the phone's program files start the program again or one of the phone's
-// own programs; nothing else on the phone can be started.
+// ShellExecuteEx: the phone's program files start the program (on the screen, or again as
+// another process) or one of the phone's own programs; nothing else on the phone can be
+// started.
 #include "platform/hardware/device_directory.h"
 #include "platform/kernel/builtin_programs.h"
 #include "platform/kernel/phone_path.h"
 #include "platform/kernel/program_launch.h"
+#include "platform/shell/screen_program.h"
 #include "shellapi.h"
 #include "winbase.h"
 
@@ -59,7 +61,10 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW lpExecInfo) {
         lpExecInfo->lpParameters != nullptr ? lpExecInfo->lpParameters : u"";
     bool started = false;
     if (*name == platform::kProgramMarkerName) {
-        started = platform::StartProgramProcess(phonePath, arguments).has_value();
+        // On a phone whose screen runs no program yet (after a boot) the program comes up
+        // there; otherwise it is another process of it.
+        started = platform::ScreenProgram::Instance().Start(arguments) ||
+                  platform::StartProgramProcess(phonePath, arguments).has_value();
     } else {
         started = platform::StartBuiltinProgram(*name, arguments);
     }

@@ -1,0 +1,47 @@
+#include "platform/shell/phone_power.h"
+
+#include "platform/hardware/event_log.h"
+#include "platform/kernel/clock.h"
+#include "winbase.h"
+
+namespace platform {
+
+PhonePower& PhonePower::Instance() {
+    static PhonePower power;
+    return power;
+}
+
+bool PhonePower::Request(PowerAction action) {
+    int none = 0;
+    if (!requested_.compare_exchange_strong(none, 1 + static_cast<int>(action))) return false;
+    LogEvent("power", {{"action", action == PowerAction::Reboot ? "reboot" : "poweroff"}});
+    {
+        Clock& clock = Clock::Instance();
+        std::lock_guard guard(clock.Lock());
+        clock.Notify();
+    }
+    SetEvent(RequestedEvent());
+    return true;
+}
+
+std::optional<PowerAction> PhonePower::Requested() const {
+    const int requested = requested_.load();
+    if (requested == 0) return std::nullopt;
+    return static_cast<PowerAction>(requested - 1);
+}
+
+HANDLE PhonePower::RequestedEvent() {
+    std::lock_guard guard(lock_);
+    if (event_ == nullptr) {
+        event_ = CreateEventW(nullptr, TRUE, requested_.load() != 0, nullptr);
+    }
+    return event_;
+}
+
+void PhonePower::Reset() {
+    std::lock_guard guard(lock_);
+    requested_ = 0;
+    if (event_ != nullptr) ResetEvent(event_);
+}
+
+}  // namespace platform
