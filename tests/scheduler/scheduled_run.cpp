@@ -41,8 +41,8 @@ void ScheduledRun::SetString(const std::string& name, const std::string& value) 
     Reg(device_, {"add", kKey, "/v", name, "/t", "REG_SZ", "/d", value, "/f"});
 }
 
-void ScheduledRun::SetTask(int slot, int mode, const std::string& start, const std::string& end,
-                           long long week) const {
+void ScheduledRun::SetTask(int slot, long long mode, const std::string& start,
+                           const std::string& end, long long week) const {
     const std::string n = std::to_string(slot);
     SetDword(n + "Mode", mode);
     SetString(n + "sTime", "2007-5-10 " + start);

@@ -24,8 +24,8 @@ public:
     void SetDword(const std::string& name, long long value) const;
     void SetString(const std::string& name, const std::string& value) const;
     // A task slot: mode, start and end as "H:M:S", weekday digits.
-    void SetTask(int slot, int mode, const std::string& start, const std::string& end = "22:0:0",
-                 long long week = 1111111) const;
+    void SetTask(int slot, long long mode, const std::string& start,
+                 const std::string& end = "22:0:0", long long week = 1111111) const;
     // Replaces the device's model file (device.toml) with this text.
     void SetModel(const std::string& toml) const;
     void RemovePhoneFile(const std::string& path) const;
