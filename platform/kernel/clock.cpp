@@ -109,6 +109,19 @@ void Clock::ChildEnded() {
     AdvanceIfIdle();
 }
 
+void Clock::EndChild(const std::function<void()>& ended) {
+    std::unique_lock lock(lock_);
+    if (mode_ == Mode::Virtual) {
+        idle_.wait(lock, [this] {
+            return mode_ != Mode::Virtual || (running_ == nullptr && runQueue_.empty());
+        });
+    }
+    ended();
+    --children_;
+    Notify();
+    AdvanceIfIdle();
+}
+
 std::chrono::steady_clock::time_point Clock::RealDeadline(PhoneMs deadline) const {
     return realStart_ + std::chrono::milliseconds(deadline);
 }
@@ -122,6 +135,7 @@ void Clock::MakeRunnable(Thread* thread) {
 void Clock::PassTurn() {
     running_ = nullptr;
     if (runQueue_.empty()) {
+        idle_.notify_all();
         AdvanceIfIdle();
         return;
     }

@@ -68,6 +68,11 @@ public:
     // While a child process runs, virtual time stands still.
     void ChildStarted();
     void ChildEnded();
+    // For a host thread that saw a child process end: waits (in virtual time) until no
+    // platform thread can run, so that what the child caused has all happened, then runs
+    // `ended` with the clock's lock held and counts the child out. The child's end thus
+    // takes the same place among the phone's events in every run.
+    void EndChild(const std::function<void()>& ended);
 
     // Blocks the calling thread, with `lock` (the clock's lock) held, until `ready()`
     // holds or the phone's clock reaches `deadline`. Returns `ready()`. Host threads that
@@ -108,6 +113,7 @@ private:
     Thread* running_ = nullptr;  // whose turn it is (virtual mode)
     std::deque<Thread*> runQueue_;
     int children_ = 0;
+    std::condition_variable idle_;  // no platform thread can run (virtual mode)
     std::uint64_t nextSequence_ = 0;
     std::vector<Waiter*> blocked_;
 };

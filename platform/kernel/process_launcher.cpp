@@ -77,17 +77,13 @@ void ProcessLauncher::Reap(int hostPid, Launch launch) {
     while (::waitpid(hostPid, &status, 0) < 0 && errno == EINTR) {
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    nlohmann::ordered_json fields = ProcessFields("exit", launch);
-    fields["code"] = code;
-    LogEvent("process", fields);
-    Clock& clock = Clock::Instance();
-    {
-        std::lock_guard guard(clock.Lock());
+    Clock::Instance().EndChild([&] {
+        nlohmann::ordered_json fields = ProcessFields("exit", launch);
+        fields["code"] = code;
+        LogEvent("process", fields);
         running_[launch.processId] = false;
         exitCodes_[launch.processId] = code;
-        clock.Notify();
-    }
-    clock.ChildEnded();
+    });
 }
 
 int ProcessLauncher::WaitFor(DWORD processId) {
