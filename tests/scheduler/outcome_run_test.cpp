@@ -207,6 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "wait 10s\nkey softleft\ntime 2007-05-10T08:00:28\nwait 5s\nkey softleft\n"
                 "wait 2s\n",
                 {.alarms = {"08:00:30.000", "08:00:30.900"}}},
+        // The restart's second is read again, inside its own countdown, after the clock
+        // was set back into it: it is not evaluated twice, and the countdown runs out.
+        RunCase{"AClockSetBackIntoTheSecondJustEvaluated",
+                [](ScheduledRun& r) { r.SetTask(1, 4, "8:0:5"); },
+                "2007-05-10T08:00:00",
+                "wait 5500ms\ntime 2007-05-10T08:00:05\nwait 20s\n",
+                {.countdowns = {"08:00:05.000"}, .power = {"08:00:14.500 reboot"}}},
         RunCase{"APhoneWithoutLineDevices",
                 [](ScheduledRun& r) {
                     r.SetModel("line = []\n");

@@ -247,16 +247,22 @@ TEST(ScheduleRunTest, TwoRunsOfOneScriptGiveTheSameEventLog) {
     std::string logs[2];
     for (std::string& log : logs) {
         ScheduledRun run;
-        run.SetTask(1, 3, "7:0:0");
+        // The alarm a second after the chime: the two "Close" starts of their sounds
+        // would run at once, and the phone logs such processes' exits in the order the
+        // host ends them.
+        run.SetTask(1, 3, "7:0:1");
         run.SetTask(2, 6, "7:0:30", "7:2:0");
         run.SetTask(3, 2, "7:1:0", "7:3:0");
         const Events events = run.Run(
-            "wait 4s\nkey softright\nwait 500ms\nkey down\nwait 500ms\nkey action\n"
-            "wait 8m\nkey softleft\nwait 1m\n",
+            // The alarm snoozed at 07:00:04, answered when it is back; the profile and
+            // flight countdowns run out on their own in between.
+            "wait 8s\nkey softright\nwait 500ms\nkey down\nwait 500ms\nkey action\n"
+            "wait 302s\nkey softleft\nwait 1m\n",
             {"--clock", "2007-05-10T06:59:55"});
         for (const auto& e : events) log += e.dump() + "\n";
     }
-    EXPECT_GT(logs[0].size(), 1000u);
+    for (const char* ev : {"\"radio\"", "\"profile\"", "\"鸣钟精灵  \""})
+        EXPECT_NE(logs[0].find(ev), std::string::npos) << ev;
     EXPECT_EQ(logs[0], logs[1]);
 }
 
