@@ -67,8 +67,8 @@ DWORD WINAPI FlightModeThread(LPVOID lpParameter) {
         lineShutdown(hLineApp);
     }
 
-    // Read at once, with no wait for the radio to settle. A phone whose mode could not be
-    // read before has nothing to give back: setting "no mode" would be no mode at all.
+    // Read at once, with no wait for the radio to settle. When the first reading failed
+    // there is nothing to give back: its -1 is no mode, and is not set.
     DWORD dwBthAfter = BTH_MODE_NONE;
     BthGetMode(&dwBthAfter);
     if (dwBthBefore != BTH_MODE_NONE && dwBthAfter != dwBthBefore) BthSetMode(dwBthBefore);
