@@ -372,7 +372,13 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     FinishPhoneSound();
     clock.DetachThread();
     std::fflush(stdout);
-    return status;
+    std::fflush(stderr);
+    EventLog::Instance().Close();
+    // The process ends as a phone's does: its other threads stop with it. Returning
+    // through the static destructors would let a thread that is still ending (the
+    // program's, a timer's) touch what they tear down. Everything that must last is
+    // already on disk: the registry commits each key as it is closed.
+    std::_Exit(status);
 }
 
 }  // namespace platform

@@ -109,15 +109,14 @@ void Clock::ChildEnded() {
     AdvanceIfIdle();
 }
 
-void Clock::EndChild(const std::function<void()>& ended) {
+void Clock::EndChild(const std::function<bool()>& turn, const std::function<void()>& ended) {
     std::unique_lock lock(lock_);
-    if (mode_ == Mode::Virtual) {
-        idle_.wait(lock, [this] {
-            return mode_ != Mode::Virtual || (running_ == nullptr && runQueue_.empty());
-        });
-    }
+    idle_.wait(lock, [&] {
+        return turn() && (mode_ != Mode::Virtual || (running_ == nullptr && runQueue_.empty()));
+    });
     ended();
     --children_;
+    idle_.notify_all();  // the next child's turn may have come
     Notify();
     AdvanceIfIdle();
 }

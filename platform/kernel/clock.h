@@ -69,10 +69,10 @@ public:
     void ChildStarted();
     void ChildEnded();
     // For a host thread that saw a child process end: waits (in virtual time) until no
-    // platform thread can run, so that what the child caused has all happened, then runs
-    // `ended` with the clock's lock held and counts the child out. The child's end thus
-    // takes the same place among the phone's events in every run.
-    void EndChild(const std::function<void()>& ended);
+    // platform thread can run, so that what the child caused has all happened, and until
+    // `turn()` holds, then runs `ended` with the clock's lock held and counts the child
+    // out. The child's end thus takes the same place among the phone's events in every run.
+    void EndChild(const std::function<bool()>& turn, const std::function<void()>& ended);
 
     // Blocks the calling thread, with `lock` (the clock's lock) held, until `ready()`
     // holds or the phone's clock reaches `deadline`. Returns `ready()`. Host threads that

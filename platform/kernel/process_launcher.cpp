@@ -67,6 +67,7 @@ bool ProcessLauncher::Start(const Launch& launch) {
     {
         std::lock_guard guard(clock.Lock());
         running_[launch.processId] = true;
+        unended_.push_back(launch.processId);
     }
     std::thread([this, pid, launch] { Reap(pid, launch); }).detach();
     return true;
@@ -77,13 +78,15 @@ void ProcessLauncher::Reap(int hostPid, Launch launch) {
     while (::waitpid(hostPid, &status, 0) < 0 && errno == EINTR) {
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    Clock::Instance().EndChild([&] {
-        nlohmann::ordered_json fields = ProcessFields("exit", launch);
-        fields["code"] = code;
-        LogEvent("process", fields);
-        running_[launch.processId] = false;
-        exitCodes_[launch.processId] = code;
-    });
+    Clock::Instance().EndChild([&] { return unended_.front() == launch.processId; },
+                               [&] {
+                                   nlohmann::ordered_json fields = ProcessFields("exit", launch);
+                                   fields["code"] = code;
+                                   LogEvent("process", fields);
+                                   running_[launch.processId] = false;
+                                   exitCodes_[launch.processId] = code;
+                                   unended_.pop_front();
+                               });
 }
 
 int ProcessLauncher::WaitFor(DWORD processId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,6 +39,9 @@ private:
 
     std::map<DWORD, int> exitCodes_;  // guarded by the clock's lock
     std::map<DWORD, bool> running_;
+    // Children that have not been counted out, oldest first: their ends are logged in the
+    // order they were started, whichever the host saw first.
+    std::deque<DWORD> unended_;
 };
 
 }  // namespace platform
