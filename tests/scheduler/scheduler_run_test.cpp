@@ -247,10 +247,8 @@ TEST(ScheduleRunTest, TwoRunsOfOneScriptGiveTheSameEventLog) {
     std::string logs[2];
     for (std::string& log : logs) {
         ScheduledRun run;
-        // The alarm a second after the chime: the two "Close" starts of their sounds
-        // would run at once, and the phone logs such processes' exits in the order the
-        // host ends them.
-        run.SetTask(1, 3, "7:0:1");
+        // The alarm in the chime's second: the "Close" starts of both sounds run at once.
+        run.SetTask(1, 3, "7:0:0");
         run.SetTask(2, 6, "7:0:30", "7:2:0");
         run.SetTask(3, 2, "7:1:0", "7:3:0");
         const Events events = run.Run(
