@@ -83,6 +83,9 @@ void CCountDlg::Finish(HWND hDlg) {
 
 INT_PTR CountDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
+        // The window keeps its own object: the class pointer outlives each countdown and
+        // would otherwise name a former one before the next has initialised.
+        SetWindowLongW(hDlg, DWL_USER, lParam);
         g_pCountDlg = (CCountDlg*)lParam;
         return g_pCountDlg->OnInitDialog(hDlg);
     }
@@ -91,19 +94,19 @@ INT_PTR CountDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         CCountDlg::OnSize(hDlg, lParam);
         return TRUE;
     }
-    // Before WM_INITDIALOG the pointer is a former countdown's.
-    if (g_pCountDlg == NULL || g_pCountDlg->m_hwndDlg != hDlg) return FALSE;
+    CCountDlg* pDlg = (CCountDlg*)GetWindowLongW(hDlg, DWL_USER);
+    if (pDlg == NULL) return FALSE;
     switch (message) {
         case WM_HOTKEY:
             return OnBackKey(wParam, lParam);
         case WM_COMMAND:
-            g_pCountDlg->OnCommand(hDlg, LOWORD(wParam));
+            pDlg->OnCommand(hDlg, LOWORD(wParam));
             return TRUE;
         case WM_TIMER:
-            g_pCountDlg->OnTimer(hDlg, wParam);
+            pDlg->OnTimer(hDlg, wParam);
             return TRUE;
         case UM_AUDIO_NOTIFY:
-            g_pCountDlg->m_player.OnPlayEnd(wParam, lParam, PO_COUNTDOWN, NULL);
+            pDlg->m_player.OnPlayEnd(wParam, lParam, PO_COUNTDOWN, NULL);
             return TRUE;
     }
     return FALSE;

@@ -19,9 +19,6 @@ BOOL ConfirmAction(HWND hDlg, UINT uTextId) {
         CCountDlg dlg;
         bExecute = dlg.DoModal(g_hwndActiveDlg, szText);
     }
-    // The countdown's object is gone; the dialog procedure must not find it when the next
-    // countdown's window gets its first messages, before its own WM_INITDIALOG.
-    g_pCountDlg = NULL;
     if (!bVisible) ShowWindow(hDlg, SW_HIDE);
     return bExecute;
 }
