@@ -36,7 +36,7 @@ private:
 
 enum class Size { kDefault, kShort, kLong, kLongLong };
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -58,39 +58,40 @@ std::size_t ReadNumber(const char16_t*& p) {
     return value;
 }
 
-void PutPadded(BoundedWriter& w, const Spec& spec, std::u16string_view body) {
-    const std::size_t pad = spec.width > body.size() ? spec.width - body.size() : 0;
-    if (!spec.leftAlign) w.Repeat(u' ', pad);
+void PutPadded(BoundedWriter& w, const Conversion& conversion, std::u16string_view body) {
+    const std::size_t pad = conversion.width > body.size() ? conversion.width - body.size() : 0;
+    if (!conversion.leftAlign) w.Repeat(u' ', pad);
     w.Put(body);
-    if (spec.leftAlign) w.Repeat(u' ', pad);
+    if (conversion.leftAlign) w.Repeat(u' ', pad);
 }
 
-void PutNumber(BoundedWriter& w, const Spec& spec, bool negative, std::uint64_t magnitude,
-               unsigned radix, bool upper) {
+void PutNumber(BoundedWriter& w, const Conversion& conversion, bool negative,
+               std::uint64_t magnitude, unsigned radix, bool upper) {
     const char16_t* digits = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
     std::u16string body;
     while (magnitude != 0) {
         body.insert(body.begin(), digits[magnitude % radix]);
         magnitude /= radix;
     }
-    const std::size_t minDigits = spec.hasPrecision ? spec.precision : 1;
+    const std::size_t minDigits = conversion.hasPrecision ? conversion.precision : 1;
     const bool wasZero = body.empty();
     if (body.size() < minDigits) body.insert(0, minDigits - body.size(), u'0');
     std::u16string prefix;
     if (negative) prefix = u"-";
-    if (spec.alternate && radix == 16 && !wasZero) prefix += upper ? u"0X" : u"0x";
+    if (conversion.alternate && radix == 16 && !wasZero) prefix += upper ? u"0X" : u"0x";
     const std::size_t length = prefix.size() + body.size();
-    if (spec.zeroPad && !spec.leftAlign && !spec.hasPrecision && spec.width > length) {
-        body.insert(0, spec.width - length, u'0');
+    if (conversion.zeroPad && !conversion.leftAlign && !conversion.hasPrecision &&
+        conversion.width > length) {
+        body.insert(0, conversion.width - length, u'0');
     }
-    PutPadded(w, spec, prefix + body);
+    PutPadded(w, conversion, prefix + body);
 }
 
-void PutSigned(BoundedWriter& w, const Spec& spec, std::int64_t value) {
+void PutSigned(BoundedWriter& w, const Conversion& conversion, std::int64_t value) {
     const bool negative = value < 0;
     const std::uint64_t magnitude =
         negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    PutNumber(w, spec, negative, magnitude, 10, false);
+    PutNumber(w, conversion, negative, magnitude, 10, false);
 }
 
 std::int64_t ReadSigned(std::va_list& args, Size size) {
@@ -119,54 +120,54 @@ std::uint64_t ReadUnsigned(std::va_list& args, Size size) {
 // text is no conversion this formatter knows; p is then left where it started.
 bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
     const char16_t* q = p;
-    Spec spec;
+    Conversion conversion;
     for (;; ++q) {
         if (*q == u'-') {
-            spec.leftAlign = true;
+            conversion.leftAlign = true;
         } else if (*q == u'0') {
-            spec.zeroPad = true;
+            conversion.zeroPad = true;
         } else if (*q == u'#') {
-            spec.alternate = true;
+            conversion.alternate = true;
         } else {
             break;
         }
     }
-    spec.width = ReadNumber(q);
+    conversion.width = ReadNumber(q);
     if (*q == u'.') {
         ++q;
-        spec.hasPrecision = true;
-        spec.precision = ReadNumber(q);
+        conversion.hasPrecision = true;
+        conversion.precision = ReadNumber(q);
     }
     // h: short numbers, narrow characters; l: the phone's 32-bit long, wide characters.
     bool narrow = false;
     bool wide = false;
     if (*q == u'h') {
-        spec.size = Size::kShort;
+        conversion.size = Size::kShort;
         narrow = true;
         ++q;
     } else if (q[0] == u'l' && q[1] == u'l') {
-        spec.size = Size::kLongLong;
+        conversion.size = Size::kLongLong;
         q += 2;
     } else if (*q == u'l' || *q == u'w') {
-        spec.size = Size::kLong;
+        conversion.size = Size::kLong;
         wide = true;
         ++q;
     } else if (q[0] == u'I' && q[1] == u'6' && q[2] == u'4') {
-        spec.size = Size::kLongLong;
+        conversion.size = Size::kLongLong;
         q += 3;
     }
     const char16_t type = *q;
     switch (type) {
         case u'd':
         case u'i':
-            PutSigned(w, spec, ReadSigned(args, spec.size));
+            PutSigned(w, conversion, ReadSigned(args, conversion.size));
             break;
         case u'u':
-            PutNumber(w, spec, false, ReadUnsigned(args, spec.size), 10, false);
+            PutNumber(w, conversion, false, ReadUnsigned(args, conversion.size), 10, false);
             break;
         case u'x':
         case u'X':
-            PutNumber(w, spec, false, ReadUnsigned(args, spec.size), 16, type == u'X');
+            PutNumber(w, conversion, false, ReadUnsigned(args, conversion.size), 16, type == u'X');
             break;
         case u'c':
         case u'C': {
@@ -174,7 +175,7 @@ bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
             const unsigned int value = va_arg(args, unsigned int);
             const auto ch = isNarrow ? static_cast<char16_t>(value & 0xFFu)
                                      : static_cast<char16_t>(value & 0xFFFFu);
-            PutPadded(w, spec, std::u16string_view(&ch, 1));
+            PutPadded(w, conversion, std::u16string_view(&ch, 1));
             break;
         }
         case u's':
@@ -194,10 +195,10 @@ bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
                 const char16_t* s = va_arg(args, const char16_t*);
                 text = s == nullptr ? kNull : std::u16string_view(s);
             }
-            if (spec.hasPrecision && text.size() > spec.precision) {
-                text = text.substr(0, spec.precision);
+            if (conversion.hasPrecision && text.size() > conversion.precision) {
+                text = text.substr(0, conversion.precision);
             }
-            PutPadded(w, spec, text);
+            PutPadded(w, conversion, text);
             break;
         }
         default:

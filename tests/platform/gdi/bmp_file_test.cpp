@@ -79,7 +79,7 @@ std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
 // bottom-right as COLORREFs.
 struct ValidCase {
     const char* name;
-    BmpSpec spec;
+    BmpSpec shape;
     std::vector<COLORREF> expected;
     int reportedBpp;
 };
@@ -166,13 +166,13 @@ class BmpValidTest : public GdiTest, public ::testing::WithParamInterface<ValidC
 
 TEST_P(BmpValidTest, DecodesEveryPixel) {
     const ValidCase& c = GetParam();
-    Bytes file = MakeBmp(c.spec);
+    Bytes file = MakeBmp(c.shape);
     HBITMAP bitmap = platform::LoadBmpFile(std::span<const std::byte>(file));
     ASSERT_NE(bitmap, nullptr) << c.name;
     BITMAP bm;
     ASSERT_EQ(GetObjectW(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
-    EXPECT_EQ(bm.bmWidth, c.spec.width);
-    EXPECT_EQ(bm.bmHeight, std::abs(c.spec.height));
+    EXPECT_EQ(bm.bmWidth, c.shape.width);
+    EXPECT_EQ(bm.bmHeight, std::abs(c.shape.height));
     EXPECT_EQ(bm.bmBitsPixel, c.reportedBpp);
     EXPECT_NE(bm.bmBits, nullptr) << "a device-independent bitmap shows its bits";
     EXPECT_EQ(PixelsOf(bitmap), c.expected);
