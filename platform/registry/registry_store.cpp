@@ -364,13 +364,8 @@ RegistryError RegistryStore::Resolve(RegistryKeyId parent, std::u16string_view p
     if (created != nullptr) *created = false;
     std::vector<std::u16string_view> parts;
     if (!SplitPath(path, &parts)) return RegistryError::BadPath;
-    {
-        StatementUse exists(db_->keyExists);
-        exists->Bind(1, parent);
-        const int rc = exists->Step();
-        if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-        if (rc != SQLITE_ROW) return Fail(RegistryError::ReadFailed, rc);
-    }
+    if (const RegistryError e = LiveKeyOr(parent, RegistryError::None); e != RegistryError::None)
+        return e;
     RegistryKeyId current = parent;
     for (const std::u16string_view part : parts) {
         const std::string fold = regtext::FoldToUtf8(part);
@@ -445,6 +440,15 @@ RegistryError RegistryStore::DeleteKey(RegistryKeyId parent, std::u16string_view
     return RegistryError::None;
 }
 
+RegistryError RegistryStore::LiveKeyOr(RegistryKeyId key, RegistryError whenLive) {
+    StatementUse exists(db_->keyExists);
+    exists->Bind(1, key);
+    const int rc = exists->Step();
+    if (rc == SQLITE_ROW) return whenLive;
+    if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
+    return Fail(RegistryError::ReadFailed, rc);
+}
+
 RegistryError RegistryStore::KeyExists(RegistryKeyId key) {
     std::lock_guard guard(lock_);
     StatementUse exists(db_->keyExists);
@@ -469,24 +473,14 @@ RegistryError RegistryStore::GetValue(RegistryKeyId key, std::u16string_view nam
         }
         if (rc != SQLITE_DONE) return Fail(RegistryError::ReadFailed, rc);
     }
-    StatementUse exists(db_->keyExists);
-    exists->Bind(1, key);
-    const int rc = exists->Step();
-    if (rc == SQLITE_ROW) return RegistryError::NotFound;
-    if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-    return Fail(RegistryError::ReadFailed, rc);
+    return LiveKeyOr(key, RegistryError::NotFound);
 }
 
 RegistryError RegistryStore::ListValues(RegistryKeyId key, std::vector<RegistryValue>* values) {
     std::lock_guard guard(lock_);
     values->clear();
-    {
-        StatementUse exists(db_->keyExists);
-        exists->Bind(1, key);
-        const int rc = exists->Step();
-        if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-        if (rc != SQLITE_ROW) return Fail(RegistryError::ReadFailed, rc);
-    }
+    if (const RegistryError e = LiveKeyOr(key, RegistryError::None); e != RegistryError::None)
+        return e;
     StatementUse list(db_->listValues);
     list->Bind(1, key);
     int rc = SQLITE_OK;
@@ -501,13 +495,8 @@ RegistryError RegistryStore::ListValues(RegistryKeyId key, std::vector<RegistryV
 RegistryError RegistryStore::ListSubkeys(RegistryKeyId key, std::vector<std::u16string>* names) {
     std::lock_guard guard(lock_);
     names->clear();
-    {
-        StatementUse exists(db_->keyExists);
-        exists->Bind(1, key);
-        const int rc = exists->Step();
-        if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-        if (rc != SQLITE_ROW) return Fail(RegistryError::ReadFailed, rc);
-    }
+    if (const RegistryError e = LiveKeyOr(key, RegistryError::None); e != RegistryError::None)
+        return e;
     StatementUse list(db_->listSubkeys);
     list->Bind(1, key);
     int rc = SQLITE_OK;
@@ -530,12 +519,7 @@ RegistryError RegistryStore::ValueAt(RegistryKeyId key, std::size_t index, Regis
         }
         if (rc != SQLITE_DONE) return Fail(RegistryError::ReadFailed, rc);
     }
-    StatementUse exists(db_->keyExists);
-    exists->Bind(1, key);
-    const int rc = exists->Step();
-    if (rc == SQLITE_ROW) return RegistryError::NoMoreItems;
-    if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-    return Fail(RegistryError::ReadFailed, rc);
+    return LiveKeyOr(key, RegistryError::NoMoreItems);
 }
 
 RegistryError RegistryStore::SubkeyAt(RegistryKeyId key, std::size_t index, std::u16string* name) {
@@ -551,12 +535,7 @@ RegistryError RegistryStore::SubkeyAt(RegistryKeyId key, std::size_t index, std:
         }
         if (rc != SQLITE_DONE) return Fail(RegistryError::ReadFailed, rc);
     }
-    StatementUse exists(db_->keyExists);
-    exists->Bind(1, key);
-    const int rc = exists->Step();
-    if (rc == SQLITE_ROW) return RegistryError::NoMoreItems;
-    if (rc == SQLITE_DONE) return RegistryError::KeyDeleted;
-    return Fail(RegistryError::ReadFailed, rc);
+    return LiveKeyOr(key, RegistryError::NoMoreItems);
 }
 
 RegistryError RegistryStore::ApplyChange(const RegistryBatch::Change& change, WriteTarget* target) {

@@ -89,6 +89,8 @@ private:
     RegistryError ApplyChange(const RegistryBatch::Change& change, WriteTarget* target);
     RegistryError DeleteTree(RegistryKeyId key);
     RegistryError Fail(RegistryError error, int code);
+    // `whenLive` if `key` still exists, KeyDeleted if it does not. Lock held.
+    RegistryError LiveKeyOr(RegistryKeyId key, RegistryError whenLive);
 
     std::filesystem::path file_;
     mutable std::mutex lock_;
