@@ -16,12 +16,6 @@
 
 namespace dialogs_test {
 
-namespace {
-
-constexpr UINT kRunMessage = WM_APP + 1;
-
-}  // namespace
-
 void DialogsTest::SetUp() {
     VirtualClockTest::SetUp();
     device_ = std::make_unique<testing_support::TempDevice>();
@@ -34,19 +28,12 @@ void DialogsTest::SetUp() {
     savedInstance_ = g_hInstance;
     g_hInstance = platform::ProgramInstance();
     ASSERT_TRUE(platform::Shell::Instance().Start());
-    done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    program_ = CreateThread(nullptr, 0, &DialogsTest::ProgramMain, this, 0, &programId_);
-    ASSERT_NE(program_, nullptr);
+    ASSERT_TRUE(program_.Start());
     Settle();
 }
 
 void DialogsTest::TearDown() {
-    if (program_ != nullptr) {
-        PostThreadMessageW(programId_, WM_QUIT, 0, 0);
-        WaitForSingleObject(program_, INFINITE);
-        CloseHandle(program_);
-    }
-    if (done_ != nullptr) CloseHandle(done_);
+    program_.Stop();
     platform::Shell::Instance().Stop();
     EXPECT_EQ(platform::WindowManager::Instance().WindowCount(), 0u) << "windows left behind";
     g_hInstance = savedInstance_;
@@ -54,33 +41,11 @@ void DialogsTest::TearDown() {
     VirtualClockTest::TearDown();
 }
 
-DWORD DialogsTest::ProgramMain(LPVOID self) {
-    auto* test = static_cast<DialogsTest*>(self);
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before any post
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.hwnd == nullptr && msg.message == kRunMessage) {
-            std::function<void()> work = std::move(test->pending_);
-            work();
-            SetEvent(test->done_);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    for (HWND hwnd = FindWindowW(u"Dialog", nullptr); hwnd != nullptr;
-         hwnd = FindWindowW(u"Dialog", nullptr)) {
-        DestroyWindow(hwnd);
-    }
-    return 0;
-}
-
 void DialogsTest::StartOnProgram(std::function<void()> work) {
-    pending_ = std::move(work);
-    ASSERT_TRUE(PostThreadMessageW(programId_, kRunMessage, 0, 0));
+    ASSERT_TRUE(program_.Post(std::move(work)));
 }
 
-void DialogsTest::WaitProgram() { WaitForSingleObject(done_, INFINITE); }
+void DialogsTest::WaitProgram() { program_.Wait(); }
 
 void DialogsTest::OnProgram(const std::function<void()>& work) {
     StartOnProgram(work);

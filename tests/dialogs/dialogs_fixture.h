@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "testing/program_thread.h"
 #include "testing/temp_device.h"
 #include "testing/virtual_clock.h"
 #include "windows.h"
@@ -47,13 +48,8 @@ protected:
     const testing_support::TempDevice& Device() const { return *device_; }
 
 private:
-    static DWORD ProgramMain(LPVOID self);
-
     std::unique_ptr<testing_support::TempDevice> device_;
-    HANDLE program_ = nullptr;
-    DWORD programId_ = 0;
-    HANDLE done_ = nullptr;
-    std::function<void()> pending_;
+    testing_support::ProgramThread program_;
     HINSTANCE savedInstance_ = nullptr;
 };
 

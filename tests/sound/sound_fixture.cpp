@@ -20,12 +20,6 @@
 
 namespace sound_testing {
 
-namespace {
-
-constexpr UINT kRunMessage = WM_APP + 1;
-
-}  // namespace
-
 const char* const kProgramFolder = "\\Program Files\\鸣钟精灵\\";
 
 long EventMs(const nlohmann::json& event) {
@@ -64,19 +58,12 @@ void SoundPhoneTest::SetUp() {
     g_hInstance = platform::ProgramInstance();
     g_hwndActiveDlg = nullptr;
     ASSERT_TRUE(platform::Shell::Instance().Start());
-    done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    program_ = CreateThread(nullptr, 0, &SoundPhoneTest::ProgramMain, this, 0, &programId_);
-    ASSERT_NE(program_, nullptr);
+    ASSERT_TRUE(program_.Start());
     Wait(10);
 }
 
 void SoundPhoneTest::TearDown() {
-    if (program_ != nullptr) {
-        PostThreadMessageW(programId_, WM_QUIT, 0, 0);
-        WaitForSingleObject(program_, INFINITE);
-        CloseHandle(program_);
-    }
-    if (done_ != nullptr) CloseHandle(done_);
+    program_.Stop();
     platform::Shell::Instance().Stop();
     Wait(10);
     g_hInstance = savedInstance_;
@@ -86,33 +73,11 @@ void SoundPhoneTest::TearDown() {
     VirtualClockTest::TearDown();
 }
 
-DWORD WINAPI SoundPhoneTest::ProgramMain(LPVOID self) {
-    auto* test = static_cast<SoundPhoneTest*>(self);
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before any post
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.hwnd == nullptr && msg.message == kRunMessage) {
-            std::function<void()> work = std::move(test->pending_);
-            work();
-            SetEvent(test->done_);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    for (HWND hwnd = FindWindowW(u"Dialog", nullptr); hwnd != nullptr;
-         hwnd = FindWindowW(u"Dialog", nullptr)) {
-        DestroyWindow(hwnd);
-    }
-    return 0;
-}
-
 void SoundPhoneTest::StartOnProgram(std::function<void()> work) {
-    pending_ = std::move(work);
-    ASSERT_TRUE(PostThreadMessageW(programId_, kRunMessage, 0, 0));
+    ASSERT_TRUE(program_.Post(std::move(work)));
 }
 
-void SoundPhoneTest::WaitProgram() { WaitForSingleObject(done_, INFINITE); }
+void SoundPhoneTest::WaitProgram() { program_.Wait(); }
 
 void SoundPhoneTest::OnProgram(const std::function<void()>& work) {
     StartOnProgram(work);
