@@ -147,6 +147,13 @@ TEST_F(DeviceDirectoryTest, UnusableDirectoriesAreErrors) {
     EXPECT_TRUE(platform::OpenDevice({}, model).has_value());
 }
 
+bool FindsDefaultDevice(const fs::path& dir) {
+    DeviceModel model;
+    const DeviceModel defaults;
+    return !platform::OpenDevice(dir, model).has_value() && model == defaults &&
+           platform::IsProgramFile(u"\\Program Files\\鸣钟精灵\\Orlivan.exe");
+}
+
 // Several processes starting on a new device at once all find it complete and equal.
 TEST_F(DeviceDirectoryTest, ConcurrentFirstUseIsSafe) {
     constexpr int kProcesses = 8;
@@ -160,11 +167,7 @@ TEST_F(DeviceDirectoryTest, ConcurrentFirstUseIsSafe) {
             ::close(gate[1]);
             char byte = 0;
             (void)::read(gate[0], &byte, 1);  // returns when the parent closes its end
-            DeviceModel model;
-            const bool ok = !platform::OpenDevice(dir_, model).has_value() &&
-                            model == DeviceModel{} &&
-                            platform::IsProgramFile(u"\\Program Files\\鸣钟精灵\\Orlivan.exe");
-            ::_exit(ok ? 0 : 1);
+            ::_exit(FindsDefaultDevice(dir_) ? 0 : 1);
         }
         children.push_back(pid);
     }
