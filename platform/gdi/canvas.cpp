@@ -1,5 +1,6 @@
 #include "platform/gdi/canvas.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -127,6 +128,31 @@ void Canvas::Put(int x, int y, std::uint32_t value) {
         default:
             reinterpret_cast<std::uint32_t*>(row)[ux] = value & 0x00FFFFFFu;
             break;
+    }
+}
+
+void Canvas::FillSpan(int left, int right, int y, std::uint32_t value) {
+    if (left >= right) return;
+    std::uint8_t* row = Row(y);
+    const auto from = static_cast<std::size_t>(left);
+    const auto to = static_cast<std::size_t>(right);
+    switch (bpp_) {
+        case 8:
+            std::fill(row + from, row + to, static_cast<std::uint8_t>(value));
+            return;
+        case 16:
+            for (std::size_t x = from; x < to; ++x) {
+                row[2 * x] = static_cast<std::uint8_t>(value);
+                row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+            }
+            return;
+        case 32: {
+            auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+            std::fill(pixels + from, pixels + to, value & 0x00FFFFFFu);
+            return;
+        }
+        default:
+            for (int x = left; x < right; ++x) Put(x, y, value);
     }
 }
 

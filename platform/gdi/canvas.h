@@ -32,6 +32,8 @@ public:
     // Unchecked; callers clip.
     std::uint32_t Get(int x, int y) const;
     void Put(int x, int y, std::uint32_t value);
+    // Put over the pixels left <= x < right of row y.
+    void FillSpan(int left, int right, int y, std::uint32_t value);
 
     std::uint32_t FromColor(COLORREF color) const;
     COLORREF ToColor(std::uint32_t value) const;

@@ -136,8 +136,7 @@ void DeviceContext::FillSolid(const RECT& rect, COLORREF color) {
     std::uint32_t value = c.FromColor(color);
     const Region area = EffectiveClip().Intersected(target);
     for (const RECT& part : area.rects())
-        for (int y = part.top; y < part.bottom; ++y)
-            for (int x = part.left; x < part.right; ++x) c.Put(x, y, value);
+        for (int y = part.top; y < part.bottom; ++y) c.FillSpan(part.left, part.right, y, value);
 }
 
 void DeviceContext::PatternBlit(const RECT& rect, DWORD rop) {
@@ -153,8 +152,7 @@ void DeviceContext::FillRegion(const Region& logicalRegion, COLORREF color) {
     std::uint32_t value = c.FromColor(color);
     const Region area = Region::Combine(EffectiveClip(), target, Region::Op::And);
     for (const RECT& part : area.rects())
-        for (int y = part.top; y < part.bottom; ++y)
-            for (int x = part.left; x < part.right; ++x) c.Put(x, y, value);
+        for (int y = part.top; y < part.bottom; ++y) c.FillSpan(part.left, part.right, y, value);
 }
 
 void DeviceContext::PlotPen(const Region& clip, Canvas& c, int x, int y, std::uint32_t value,

@@ -1,7 +1,5 @@
 #include "platform/shell/home_screen_painter.h"
 
-#include <algorithm>
-
 #include "platform/shell/shell_theme.h"
 #include "platform/shell/title_bar_painter.h"
 
@@ -27,30 +25,68 @@ std::u16string HomeScreenPainter::DateText(const SYSTEMTIME& now) {
            kWeekdays[now.wDayOfWeek % 7];
 }
 
-void HomeScreenPainter::Paint(HDC dc, const RECT& rect, const HomeScreenContent& content) {
-    ShellTheme::FillGradient(dc, rect, ShellTheme::kHomeTop, ShellTheme::kHomeBottom);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const bool small = width < 240 || height < 200;
-    const int margin = small ? 6 : 10;
+namespace {
 
-    // The clock, large, with the date under it.
-    const int clockHeight = small ? 30 : 40;
-    HFONT clockFont = ShellTheme::CreateFont(clockHeight, true);
+// Where the parts of the home screen go in `rect`.
+struct Layout {
+    bool small = false;
+    int margin = 0;
+    int clockHeight = 0;
+    int clockTop = 0;
+    int dateTop = 0;
+    int rowsTop = 0;
+    int rowHeight = 0;
+
+    explicit Layout(const RECT& rect) {
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        small = width < 240 || height < 200;
+        margin = small ? 6 : 10;
+        clockHeight = small ? 30 : 40;
+        clockTop = rect.top + (small ? 6 : 12);
+        dateTop = clockTop + clockHeight + (small ? 6 : 10);
+        rowsTop = dateTop + (small ? 20 : 26);
+        rowHeight = small ? 18 : 22;
+    }
+};
+
+bool Overlaps(const RECT& a, const RECT* b) {
+    return b == nullptr ||
+           (a.left < b->right && b->left < a.right && a.top < b->bottom && b->top < a.bottom);
+}
+
+}  // namespace
+
+RECT HomeScreenPainter::ClockArea(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, Layout(rect).rowsTop};
+}
+
+void HomeScreenPainter::Paint(HDC dc, const RECT& rect, const HomeScreenContent& content,
+                              const RECT* update) {
+    ShellTheme::FillGradient(dc, rect, ShellTheme::kHomeTop, ShellTheme::kHomeBottom, update);
+    const Layout layout(rect);
+    const int margin = layout.margin;
     HFONT font = ShellTheme::CreateFont(ShellTheme::kTextHeight, false);
     HFONT bold = ShellTheme::CreateFont(ShellTheme::kTextHeight, true);
-    int y = rect.top + (small ? 6 : 12);
-    const std::u16string clock = TitleBarPainter::ClockText(content.now.wHour, content.now.wMinute);
-    ShellTheme::Text(dc, clock, {rect.left + margin, y, rect.right - margin, y + clockHeight + 6},
-                     DT_SINGLELINE | DT_LEFT | DT_TOP, ShellTheme::kHomeText, clockFont);
-    y += clockHeight + (small ? 6 : 10);
-    ShellTheme::Text(dc, DateText(content.now),
-                     {rect.left + margin, y, rect.right - margin, y + 16},
-                     DT_SINGLELINE | DT_LEFT | DT_TOP, ShellTheme::kHomeSubtleText, bold);
-    y += small ? 20 : 26;
+
+    // The clock, large, with the date under it.
+    if (Overlaps(ClockArea(rect), update)) {
+        HFONT clockFont = ShellTheme::CreateFont(layout.clockHeight, true);
+        const std::u16string clock =
+            TitleBarPainter::ClockText(content.now.wHour, content.now.wMinute);
+        ShellTheme::Text(dc, clock,
+                         {rect.left + margin, layout.clockTop, rect.right - margin,
+                          layout.clockTop + layout.clockHeight + 6},
+                         DT_SINGLELINE | DT_LEFT | DT_TOP, ShellTheme::kHomeText, clockFont);
+        ShellTheme::Text(
+            dc, DateText(content.now),
+            {rect.left + margin, layout.dateTop, rect.right - margin, layout.dateTop + 16},
+            DT_SINGLELINE | DT_LEFT | DT_TOP, ShellTheme::kHomeSubtleText, bold);
+        DeleteObject(clockFont);
+    }
 
     // A band of rows, as the phone lists what is new.
-    const int rowHeight = small ? 18 : 22;
+    const int rowHeight = layout.rowHeight;
     struct Row {
         std::u16string label;
         std::u16string value;
@@ -60,9 +96,12 @@ void HomeScreenPainter::Paint(HDC dc, const RECT& rect, const HomeScreenContent&
         {u"配置文件", content.profile.empty() ? std::u16string(u"正常") : content.profile},
         {u"日历", u"今天没有约会"},
     };
+    int y = layout.rowsTop;
     for (const Row& row : rows) {
         if (y + rowHeight > rect.bottom) break;
         const RECT band{rect.left, y, rect.right, y + rowHeight - 2};
+        y += rowHeight;
+        if (!Overlaps(band, update)) continue;
         ShellTheme::FillSolid(dc, band, ShellTheme::kHomeBand);
         ShellTheme::FillSolid(dc, {rect.left, band.top, rect.left + 3, band.bottom},
                               ShellTheme::kMenuHighlightTop);
@@ -74,11 +113,9 @@ void HomeScreenPainter::Paint(HDC dc, const RECT& rect, const HomeScreenContent&
             dc, row.value,
             {band.left + margin + labelWidth, band.top, band.right - margin, band.bottom},
             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS, ShellTheme::kHomeText, font);
-        y += rowHeight;
     }
     DeleteObject(bold);
     DeleteObject(font);
-    DeleteObject(clockFont);
 }
 
 }  // namespace platform

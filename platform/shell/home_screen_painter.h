@@ -16,8 +16,12 @@ struct HomeScreenContent {
 
 class HomeScreenPainter {
 public:
-    // Paints the area between the title bar and the soft-key bar.
-    static void Paint(HDC dc, const RECT& rect, const HomeScreenContent& content);
+    // Paints the area between the title bar and the soft-key bar; with `update`, only what
+    // lies in it.
+    static void Paint(HDC dc, const RECT& rect, const HomeScreenContent& content,
+                      const RECT* update = nullptr);
+    // The part of `rect` with the time and the date: all that changes from minute to minute.
+    static RECT ClockArea(const RECT& rect);
     // "5月10日 星期四"
     static std::u16string DateText(const SYSTEMTIME& now);
 };

@@ -46,6 +46,9 @@ std::u16string ProfileName() {
     return {};
 }
 
+// What the home screen last showed; it runs on the shell's thread.
+HomeScreenContent g_painted;
+
 // Until the next whole minute of the phone's clock.
 UINT UntilNextMinute() {
     SYSTEMTIME now;
@@ -61,7 +64,17 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             if (wParam == kMinuteTimer) {
                 SetTimer(hwnd, kMinuteTimer, UntilNextMinute(), nullptr);
-                InvalidateRect(hwnd, nullptr, FALSE);
+                // Each minute the clock changes; the rows only when the owner or the
+                // profile has.
+                const HomeScreenContent now = CurrentHomeScreenContent();
+                if (now.owner != g_painted.owner || now.profile != g_painted.profile) {
+                    InvalidateRect(hwnd, nullptr, FALSE);
+                } else {
+                    RECT client;
+                    GetClientRect(hwnd, &client);
+                    const RECT clock = HomeScreenPainter::ClockArea(client);
+                    InvalidateRect(hwnd, &clock, FALSE);
+                }
                 NoteScreenChanged();  // the title bar's clock
             }
             return 0;
@@ -73,7 +86,12 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (dc != nullptr) {
                 RECT client;
                 GetClientRect(hwnd, &client);
-                HomeScreenPainter::Paint(dc, client, CurrentHomeScreenContent());
+                // The rows are read again only when they are painted.
+                if (paint.rcPaint.bottom > HomeScreenPainter::ClockArea(client).bottom)
+                    g_painted = CurrentHomeScreenContent();
+                else
+                    GetLocalTime(&g_painted.now);
+                HomeScreenPainter::Paint(dc, client, g_painted, &paint.rcPaint);
             }
             EndPaint(hwnd, &paint);
             return 0;

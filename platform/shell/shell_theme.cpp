@@ -21,18 +21,28 @@ void ShellTheme::FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
-void ShellTheme::FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
+void ShellTheme::FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom,
+                              const RECT* only) {
     const int height = rect.bottom - rect.top;
     if (height <= 0) return;
     auto mix = [&](BYTE a, BYTE b, int row) {
         const int span = std::max(height - 1, 1);
         return static_cast<BYTE>((a * (span - row) + b * row + span / 2) / span);
     };
-    for (int row = 0; row < height; ++row) {
-        const COLORREF color = RGB(mix(GetRValue(top), GetRValue(bottom), row),
-                                   mix(GetGValue(top), GetGValue(bottom), row),
-                                   mix(GetBValue(top), GetBValue(bottom), row));
-        FillSolid(dc, {rect.left, rect.top + row, rect.right, rect.top + row + 1}, color);
+    auto colorOf = [&](int row) {
+        return RGB(mix(GetRValue(top), GetRValue(bottom), row),
+                   mix(GetGValue(top), GetGValue(bottom), row),
+                   mix(GetBValue(top), GetBValue(bottom), row));
+    };
+    // Neighbouring rows often share a colour: each run of them is filled at once.
+    const int first = only != nullptr ? std::max(0, only->top - rect.top) : 0;
+    const int last = only != nullptr ? std::min(height, only->bottom - rect.top) : height;
+    for (int row = first; row < last;) {
+        const COLORREF color = colorOf(row);
+        int end = row + 1;
+        while (end < last && colorOf(end) == color) ++end;
+        FillSolid(dc, {rect.left, rect.top + row, rect.right, rect.top + end}, color);
+        row = end;
     }
 }
 

@@ -39,8 +39,10 @@ struct ShellTheme {
 
     // A font of the shell's face; the caller deletes it.
     static HFONT CreateFont(int pixelHeight, bool bold);
-    // Fills `rect` with a vertical gradient from `top` to `bottom`.
-    static void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
+    // Fills `rect` with a vertical gradient from `top` to `bottom`; with `only`, just the
+    // rows of it that `only` spans.
+    static void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom,
+                             const RECT* only = nullptr);
     static void FillSolid(HDC dc, const RECT& rect, COLORREF color);
     // Draws `text` in `rect` with `format` in `color`, the background left as it is.
     static void Text(HDC dc, std::u16string_view text, RECT rect, UINT format, COLORREF color,
