@@ -16,12 +16,12 @@
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
+#include "platform/host/desktop.h"
 #include "platform/host/host_options.h"
 #include "platform/host/phone_boot.h"
 #include "platform/host/phone_sound.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
-#include "platform/host/sdl_window.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/kernel/device_session.h"
@@ -151,27 +151,29 @@ std::string SaveWindowScreenshot() {
 // Shows the phone in a desktop window until the program ends, the phone goes down or the
 // user closes the window. Returns false when there is no display.
 bool RunInWindow(HANDLE programEnded, HANDLE goingDown, std::string& error) {
-    std::unique_ptr<SdlWindow> window =
-        SdlWindow::Open(CurrentModel().screen.width, CurrentModel().screen.height, error);
+    const DesktopModule* desktop = LoadDesktop(error);
+    if (desktop == nullptr) return false;
+    std::unique_ptr<DesktopWindow> window =
+        desktop->openWindow(CurrentModel().screen.width, CurrentModel().screen.height, error);
     if (!window) return false;
-    std::fputs(SdlWindow::KeyHelp(), stdout);
+    std::fputs(DesktopKeyHelp(), stdout);
     std::fflush(stdout);
     std::uint64_t shown = ~std::uint64_t{0};
-    WindowManager::Instance().SetScreenChangedCallback([] { SdlWindow::Wake(); });
+    WindowManager::Instance().SetScreenChangedCallback(desktop->wake);
     std::atomic<bool> running{true};
     std::thread watcher;
     {
         // Wakes the window when the program has ended or the phone goes down.
-        watcher = std::thread([programEnded, goingDown, &running] {
+        watcher = std::thread([programEnded, goingDown, &running, desktop] {
             const HANDLE waits[] = {programEnded, goingDown};
             WaitForMultipleObjects(goingDown != nullptr ? 2 : 1, waits, FALSE, INFINITE);
             running = false;
-            SdlWindow::Wake();
+            desktop->wake();
         });
     }
-    SdlWindow::Callbacks callbacks;
+    DesktopCallbacks callbacks;
     callbacks.key = [](unsigned vk, bool down) { PressKey(vk, down, KeySource::Keypad); };
-    callbacks.frame = [&shown](SdlWindow::Frame& frame) {
+    callbacks.frame = [&shown](DesktopFrame& frame) {
         const std::uint64_t version = WindowManager::Instance().ScreenVersion();
         if (version == shown) return false;
         shown = version;
@@ -219,7 +221,7 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     const HostOptions& options = parsed.options;
     if (options.help) {
         std::fputs(HostUsage(), stdout);
-        std::fputs(SdlWindow::KeyHelp(), stdout);
+        std::fputs(DesktopKeyHelp(), stdout);
         return 0;
     }
     if (options.version) {

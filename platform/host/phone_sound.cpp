@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/host/sdl_audio.h"
+#include "platform/host/desktop.h"
 #include "platform/mm/capture_sink.h"
 #include "platform/mm/sound_categories.h"
 #include "platform/mm/wave_output.h"
@@ -15,7 +15,7 @@ namespace {
 
 std::mutex g_lock;
 std::unique_ptr<CaptureSink> g_capture;
-std::unique_ptr<SdlAudio> g_speakers;
+std::unique_ptr<WaveSink> g_speakers;
 
 }  // namespace
 
@@ -31,7 +31,8 @@ std::optional<std::string> StartPhoneSound(const std::optional<std::string>& cap
     }
     if (soundCard) {
         std::string error;
-        g_speakers = SdlAudio::Open(error);
+        if (const DesktopModule* desktop = LoadDesktop(error))
+            g_speakers = desktop->openSpeakers(error);
         if (!g_speakers)
             std::fprintf(stderr, "orlivan: no sound card (%s): nothing is heard\n", error.c_str());
     }

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_audio.h"
+#include "platform/host/desktop/sdl_audio.h"
 
 #include <SDL.h>
 

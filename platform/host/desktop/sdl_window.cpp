@@ -1,4 +1,4 @@
-#include "platform/host/sdl_window.h"
+#include "platform/host/desktop/sdl_window.h"
 
 #include <SDL2/SDL.h>
 
@@ -49,14 +49,6 @@ struct SdlWindow::Impl {
     int width = 0;
     int height = 0;
 };
-
-const char* SdlWindow::KeyHelp() {
-    return "keys: F5 or left Alt = left soft key, F6 or right Alt = right soft key,\n"
-           "      arrows = navigation, Enter = action, Esc or Backspace = back, Home = home,\n"
-           "      0-9, * (Shift+8 or keypad *), # (Shift+3) = keypad, F3 = talk, F4 = end,\n"
-           "      Page Up/Down = volume, F7 = record, F8 = jog dial, F11 = screenshot,\n"
-           "      F1 = this help, closing the window powers the phone off\n";
-}
 
 unsigned SdlWindow::KeypadKeyFor(int sdlKeycode, bool shift) {
     for (const KeyMap& k : kKeys) {
@@ -130,9 +122,9 @@ void SdlWindow::Wake() {
     SDL_PushEvent(&event);
 }
 
-bool SdlWindow::Run(const Callbacks& callbacks) {
+bool SdlWindow::Run(const DesktopCallbacks& callbacks) {
     Impl& impl = *impl_;
-    Frame frame;
+    DesktopFrame frame;
     auto present = [&] {
         if (callbacks.frame(frame) && frame.width == impl.width && frame.height == impl.height) {
             SDL_UpdateTexture(impl.texture, nullptr, frame.pixels.data(),
@@ -157,7 +149,7 @@ bool SdlWindow::Run(const Callbacks& callbacks) {
                 const bool down = event.type == SDL_KEYDOWN;
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (down && key == SDLK_F1) {
-                    std::fputs(KeyHelp(), stdout);
+                    std::fputs(DesktopKeyHelp(), stdout);
                     std::fflush(stdout);
                 } else if (down && key == SDLK_F11 && event.key.repeat == 0) {
                     std::puts(callbacks.screenshot().c_str());
