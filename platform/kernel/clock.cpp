@@ -1,19 +1,34 @@
 #include "platform/kernel/clock.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace platform {
 
-struct Clock::Thread {
-    std::condition_variable cv;
-};
+struct Clock::Thread : Wakeup, std::enable_shared_from_this<Clock::Thread> {};
 
 namespace {
 
 // Virtual time starts here unless told otherwise: a fixed morning, so runs repeat.
 const LocalDateTime kVirtualStart = LocalDateTime::FromFields(2007, 5, 10, 8, 0, 0);
 
+// In virtual time the platform threads never run at once, so they gain nothing from several
+// CPUs; on one, handing the turn over is a plain switch, where on another it would first
+// have to wake a sleeping CPU, which costs many times more. The threads made after this
+// (and the phone's child processes) inherit the CPU.
+void KeepToThisCpu() {
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(static_cast<unsigned>(cpu), &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
 thread_local std::shared_ptr<Clock::Thread> t_thread;
+// What a host thread (not a platform thread) sleeps on while it waits.
+thread_local std::shared_ptr<Wakeup> t_hostWakeup;
 
 }  // namespace
 
@@ -30,11 +45,12 @@ void Clock::Start(Mode mode, std::optional<LocalDateTime> start) {
     followHost_ = mode == Mode::Real && !start;
     localOffsetMs_ = followHost_ ? 0 : (start ? *start : kVirtualStart).ms;
     if (mode == Mode::Real) {
-        for (Thread* t : runQueue_) t->cv.notify_all();
+        for (Thread* t : runQueue_) Ring(t);
         runQueue_.clear();
         running_ = nullptr;
-    } else if (running_ == nullptr && t_thread) {
-        running_ = t_thread.get();
+    } else {
+        if (running_ == nullptr && t_thread) running_ = t_thread.get();
+        KeepToThisCpu();
     }
 }
 
@@ -110,7 +126,7 @@ void Clock::ChildEnded() {
 }
 
 void Clock::EndChild(const std::function<bool()>& turn, const std::function<void()>& ended) {
-    std::unique_lock lock(lock_);
+    KernelLock lock(lock_);
     idle_.wait(lock, [&] {
         return turn() && (mode_ != Mode::Virtual || (running_ == nullptr && runQueue_.empty()));
     });
@@ -119,6 +135,18 @@ void Clock::EndChild(const std::function<bool()>& turn, const std::function<void
     idle_.notify_all();  // the next child's turn may have come
     Notify();
     AdvanceIfIdle();
+}
+
+void Clock::AwaitIdle(const std::function<bool()>& unless) {
+    KernelLock lock(lock_);
+    idle_.wait(lock, [&] {
+        return mode_ != Mode::Virtual || (running_ == nullptr && runQueue_.empty()) || unless();
+    });
+}
+
+void Clock::WakeIdleWaiters() {
+    std::lock_guard guard(lock_);
+    idle_.notify_all();
 }
 
 std::chrono::steady_clock::time_point Clock::RealDeadline(PhoneMs deadline) const {
@@ -140,11 +168,17 @@ void Clock::PassTurn() {
     }
     running_ = runQueue_.front();
     runQueue_.pop_front();
-    running_->cv.notify_all();
+    Ring(running_);
 }
 
-void Clock::AwaitTurn(std::unique_lock<std::mutex>& lock, Thread* thread) {
-    thread->cv.wait(lock, [&] { return mode_ != Mode::Virtual || running_ == thread; });
+void Clock::Ring(Thread* thread) { lock_.WakeOnUnlock(thread->shared_from_this()); }
+
+void Clock::AwaitTurn(KernelLock& lock, Thread* thread) {
+    while (mode_ == Mode::Virtual && running_ != thread) {
+        lock.unlock();
+        thread->Await();
+        lock.lock();
+    }
 }
 
 void Clock::Unblock(Waiter* waiter) {
@@ -152,7 +186,9 @@ void Clock::Unblock(Waiter* waiter) {
     if (it == blocked_.end()) return;
     blocked_.erase(it);
     waiter->woken = true;
-    waiter->cv->notify_all();
+    // In virtual mode a platform thread is rung only when its turn comes; ringing it now
+    // would wake it just to sleep again.
+    if (waiter->thread == nullptr || mode_ != Mode::Virtual) lock_.WakeOnUnlock(waiter->wakeup);
     if (waiter->thread != nullptr) MakeRunnable(waiter->thread);
 }
 
@@ -171,14 +207,14 @@ void Clock::AdvanceIfIdle() {
     Unblock(next);
 }
 
-bool Clock::Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
                  std::optional<PhoneMs> deadline) {
     if (ready()) return true;
     Thread* self = t_thread.get();
-    std::condition_variable hostCv;
+    if (self == nullptr && !t_hostWakeup) t_hostWakeup = std::make_shared<Wakeup>();
     Waiter waiter;
     waiter.thread = self;
-    waiter.cv = self != nullptr ? &self->cv : &hostCv;
+    waiter.wakeup = self != nullptr ? t_thread : t_hostWakeup;
     waiter.ready = &ready;
     waiter.deadline = deadline;
     for (;;) {
@@ -188,14 +224,16 @@ bool Clock::Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>
         blocked_.push_back(&waiter);
         if (self != nullptr && running_ == self) PassTurn();
         while (!waiter.woken) {
-            if (mode_ == Mode::Real && deadline) {
-                if (waiter.cv->wait_until(lock, RealDeadline(*deadline)) ==
-                        std::cv_status::timeout &&
-                    !waiter.woken)
-                    Unblock(&waiter);
-            } else {
-                waiter.cv->wait(lock);
-            }
+            const bool timed = mode_ == Mode::Real && deadline.has_value();
+            const auto realDeadline = timed ? RealDeadline(*deadline) : decltype(RealDeadline(0)){};
+            lock.unlock();
+            bool rung = true;
+            if (timed)
+                rung = waiter.wakeup->AwaitUntil(realDeadline);
+            else
+                waiter.wakeup->Await();
+            lock.lock();
+            if (!rung && !waiter.woken) Unblock(&waiter);
         }
         if (self != nullptr) AwaitTurn(lock, self);
         if (ready()) return true;

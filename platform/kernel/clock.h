@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/kernel/kernel_mutex.h"
 #include "platform/kernel/local_time.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ public:
     // are not moved.
     void SetLocal(const LocalDateTime& local);
 
-    std::mutex& Lock() { return lock_; }
+    KernelMutex& Lock() { return lock_; }
 
     // Platform threads. The creator reserves the new thread's place (so that it is
     // runnable from that moment, in creation order); the new thread then attaches with
@@ -73,11 +74,17 @@ public:
     // `turn()` holds, then runs `ended` with the clock's lock held and counts the child
     // out. The child's end thus takes the same place among the phone's events in every run.
     void EndChild(const std::function<bool()>& turn, const std::function<void()>& ended);
+    // For a host thread that hands the phone work from outside (a message from another
+    // process): waits, in virtual time, until no platform thread can run, so that what the
+    // work caused has all happened before the next comes in; or until `unless()` holds,
+    // which `WakeIdleWaiters` makes it check. Returns at once in real time.
+    void AwaitIdle(const std::function<bool()>& unless);
+    void WakeIdleWaiters();
 
     // Blocks the calling thread, with `lock` (the clock's lock) held, until `ready()`
     // holds or the phone's clock reaches `deadline`. Returns `ready()`. Host threads that
     // are not platform threads may wait too; they do not take turns.
-    bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+    bool Wait(KernelLock& lock, const std::function<bool()>& ready,
               std::optional<PhoneMs> deadline);
     // Re-checks every blocked waiter after a change of guarded state. Lock held.
     void Notify();
@@ -85,7 +92,7 @@ public:
 private:
     struct Waiter {
         Thread* thread = nullptr;  // null for a host thread
-        std::condition_variable* cv = nullptr;
+        std::shared_ptr<Wakeup> wakeup;
         const std::function<bool()>* ready = nullptr;
         std::optional<PhoneMs> deadline;
         std::uint64_t sequence = 0;
@@ -97,11 +104,12 @@ private:
     void Unblock(Waiter* waiter);
     void MakeRunnable(Thread* thread);
     void PassTurn();
-    void AwaitTurn(std::unique_lock<std::mutex>& lock, Thread* thread);
+    void AwaitTurn(KernelLock& lock, Thread* thread);
+    void Ring(Thread* thread);
     void AdvanceIfIdle();
     std::chrono::steady_clock::time_point RealDeadline(PhoneMs deadline) const;
 
-    std::mutex lock_;
+    KernelMutex lock_;
     Mode mode_ = Mode::Real;
     std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
     std::atomic<PhoneMs> virtualNow_{0};
@@ -113,7 +121,7 @@ private:
     Thread* running_ = nullptr;  // whose turn it is (virtual mode)
     std::deque<Thread*> runQueue_;
     int children_ = 0;
-    std::condition_variable idle_;  // no platform thread can run (virtual mode)
+    std::condition_variable_any idle_;  // no platform thread can run (virtual mode)
     std::uint64_t nextSequence_ = 0;
     std::vector<Waiter*> blocked_;
 };

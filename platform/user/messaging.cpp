@@ -101,7 +101,7 @@ bool QueueSentLocked(DWORD thread, const std::shared_ptr<SentMessage>& sent) {
     return true;
 }
 
-void CompleteSentLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent, LRESULT result) {
+void CompleteSentLocked(KernelLock& lock, SentMessage& sent, LRESULT result) {
     if (sent.done) return;
     sent.result = result;
     sent.done = true;
@@ -115,7 +115,7 @@ void CompleteSentLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent, L
     }
 }
 
-bool HandleIncomingLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue) {
+bool HandleIncomingLocked(KernelLock& lock, MessageQueue& queue) {
     bool any = false;
     while (!queue.incoming().empty()) {
         std::shared_ptr<SentMessage> sent = queue.incoming().front();
@@ -133,7 +133,7 @@ bool HandleIncomingLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queu
     return any;
 }
 
-void AwaitReplyLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent) {
+void AwaitReplyLocked(KernelLock& lock, SentMessage& sent) {
     MessageQueue& self = User().QueueOfThisThread();
     // What this thread drew shows while it waits.
     PresentThreadLocked(self.thread());
@@ -145,8 +145,8 @@ void AwaitReplyLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent) {
     }
 }
 
-bool PeekLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue,
-                const MessageFilter& filter, UINT removeFlags, MSG& out) {
+bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
+                UINT removeFlags, MSG& out) {
     HandleIncomingLocked(lock, queue);
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     const long index = queue.FindPosted([&](const MSG& m) {
@@ -205,8 +205,8 @@ std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageF
     return User().timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
-void WaitForMessageLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue,
-                          const MessageFilter& filter, std::optional<PhoneMs> deadline) {
+void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
+                          std::optional<PhoneMs> deadline) {
     PresentThreadLocked(queue.thread());
     const std::optional<PhoneMs> timer = NextTimerLocked(queue, filter);
     std::optional<PhoneMs> wake = timer;

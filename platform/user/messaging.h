@@ -43,23 +43,23 @@ bool PostToThreadLocked(DWORD thread, HWND hwnd, UINT message, WPARAM wParam, LP
 // Lock held: hands `sent` to the thread; false when the thread has no queue.
 bool QueueSentLocked(DWORD thread, const std::shared_ptr<SentMessage>& sent);
 // Lock held: waits until `sent` is answered, handling what is sent to this thread.
-void AwaitReplyLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent);
+void AwaitReplyLocked(KernelLock& lock, SentMessage& sent);
 // Lock held: handles every message waiting to be sent to this thread; true if any was.
-bool HandleIncomingLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue);
+bool HandleIncomingLocked(KernelLock& lock, MessageQueue& queue);
 // Lock held: answers a sent message and runs its completion.
-void CompleteSentLocked(std::unique_lock<std::mutex>& lock, SentMessage& sent, LRESULT result);
+void CompleteSentLocked(KernelLock& lock, SentMessage& sent, LRESULT result);
 
 // Lock held: the next message for the filter, sent messages handled first; then posted
 // messages, WM_QUIT, WM_PAINT and WM_TIMER, in that order.
-bool PeekLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue,
-                const MessageFilter& filter, UINT removeFlags, MSG& out);
+bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
+                UINT removeFlags, MSG& out);
 // Lock held: whether a retrieval with this filter would find something now.
 bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter);
 // Lock held: when the next timer for the filter falls due.
 std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageFilter& filter);
 // Lock held: waits for a message for the filter, or until `deadline`.
-void WaitForMessageLocked(std::unique_lock<std::mutex>& lock, MessageQueue& queue,
-                          const MessageFilter& filter, std::optional<PhoneMs> deadline);
+void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
+                          std::optional<PhoneMs> deadline);
 
 // GetMessageW.
 BOOL RetrieveMessage(MSG& out, const MessageFilter& filter);

@@ -109,9 +109,12 @@ void ProcessLink::SetHandler(Handler handler) {
 
 void ProcessLink::StopLocked() {
     if (!server_.joinable()) return;
+    stopping_ = true;
+    Clock::Instance().WakeIdleWaiters();
     const char stop = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakePipe_[1], &stop, 1);
     server_.join();
+    stopping_ = false;
     ::close(listenFd_);
     ::close(wakePipe_[0]);
     ::close(wakePipe_[1]);
@@ -165,6 +168,9 @@ void ProcessLink::ServeLoop(int listenFd, int wakeFd) {
             continue;
         }
         handler(fd, request);
+        // In virtual time a request is done with, receiver and all, before the next is
+        // taken: a post followed by a send is then handled in that order in every run.
+        Clock::Instance().AwaitIdle([this] { return stopping_.load(); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -49,6 +50,7 @@ private:
     std::thread server_;
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace platform

@@ -25,7 +25,7 @@ UserState& User() {
     return *state;
 }
 
-std::unique_lock<std::mutex> LockUser() { return std::unique_lock(Clock::Instance().Lock()); }
+KernelLock LockUser() { return std::unique_lock(Clock::Instance().Lock()); }
 
 MessageQueue& UserState::QueueOfThisThread() {
     const DWORD thread = CurrentThreadId();

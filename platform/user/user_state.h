@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/kernel/kernel_mutex.h"
 #include "platform/user/hotkey_table.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/timer_list.h"
@@ -54,7 +55,7 @@ struct UserState {
 };
 
 UserState& User();
-std::unique_lock<std::mutex> LockUser();
+KernelLock LockUser();
 
 // Ends what a finished thread left: its windows (without messages: nobody is left to
 // handle them), timers, hotkeys and queue. Replies 0 to whatever was sent to it.
