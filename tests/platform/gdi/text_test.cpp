@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "testing/golden_image.h"
 #include "tests/platform/gdi/gdi_test_support.h"
@@ -216,6 +220,39 @@ TEST_F(TextTest, TextIsClippedToTheRectangle) {
     DrawTextW(dc, u"中中中", -1, &r, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GE(InkOf(s).bottom, 8);
     DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+LOGFONTW SystemFont(int height, int weight = FW_NORMAL) {
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    const char16_t face[] = u"System";
+    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+    return lf;
+}
+
+// Fonts made for one paint and deleted after it must not rasterise again; a font still
+// in use keeps its glyphs whatever other fonts come and go.
+TEST(GlyphCacheTest, FontsThatDrawAlikeShareGlyphsThatLastAsLongAsAFontHoldsThem) {
+    const auto a = platform::Font::Create(SystemFont(-12));
+    const auto b = platform::Font::Create(SystemFont(-12));
+    EXPECT_EQ(&a->GetGlyph(U'中'), &b->GetGlyph(U'中'));
+    const auto bold = platform::Font::Create(SystemFont(-12, FW_BOLD));
+    EXPECT_NE(&bold->GetGlyph(U'中'), &a->GetGlyph(U'中'));
+    const auto cell = platform::Font::Create(SystemFont(a->metrics().height));
+    EXPECT_EQ(cell->metrics().em, 12) << "a cell height names the same size";
+    EXPECT_EQ(&cell->GetGlyph(U'中'), &a->GetGlyph(U'中'));
+
+    const std::vector<std::uint8_t> coverage = a->GetGlyph(U'x').coverage;
+    ASSERT_FALSE(coverage.empty());
+    for (int height = 1; height <= 60; ++height)
+        platform::Font::Create(SystemFont(-height - 20))->GetGlyph(U'x');
+    EXPECT_EQ(a->GetGlyph(U'x').coverage, coverage);
+    EXPECT_EQ(a->metrics().em, 12);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include "platform/shell/notification_area.h"
 #include "platform/shell/shell_layout.h"
 #include "shell_test_support.h"
+#include "platform/hardware/current_model.h"
 #include "testing/golden_image.h"
+#include "testing/temp_device.h"
 #include "wingdi.h"
+#include "winreg.h"
 
 namespace shell_test {
 namespace {
@@ -126,6 +129,45 @@ TEST_P(ShellScreenTest, HomeScreenWhenNoProgramWindowIsUp) {
     OnProgram([&] { DestroyWindow(dialog); });
     Settle();
     EXPECT_TRUE(SameImage(Screenshot(), home));
+}
+
+// Each minute only the clock is painted again; what shows must still be the whole screen of
+// that minute, and a new owner's name shows by the next minute.
+TEST_P(ShellScreenTest, HomeScreenFollowsTheClockAndTheOwner) {
+    HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
+    ASSERT_NE(home, nullptr);
+    auto repaintedWhole = [&] {
+        InvalidateRect(home, nullptr, FALSE);
+        Settle();
+        return Screenshot();
+    };
+    const platform::Surface first = Screenshot();
+    Sleep(60000);
+    Settle();
+    const platform::Surface nextMinute = Screenshot();
+    EXPECT_FALSE(SameImage(nextMinute, first));
+    EXPECT_TRUE(SameImage(nextMinute, repaintedWhole()));
+
+    // The owner's name lives in the device's registry.
+    testing_support::TempDevice device;
+    platform::DeviceModel model = platform::CurrentModel();
+    model.screen.width = GetParam().cx;
+    model.screen.height = GetParam().cy;
+    platform::SetCurrentModel(model);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Owner", 0, nullptr, 0, 0,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char16_t name[] = u"王小明";
+    ASSERT_EQ(RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
+                             sizeof name),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    Sleep(60000);
+    Settle();
+    const platform::Surface withOwner = Screenshot();
+    EXPECT_TRUE(SameImage(withOwner, repaintedWhole()))
+        << "the name was painted at the minute after it was set";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShellScreenTest,
