@@ -18,6 +18,7 @@
 #include "platform/hardware/event_log.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_options.h"
+#include "platform/host/one_cpu.h"
 #include "platform/host/phone_boot.h"
 #include "platform/host/phone_sound.h"
 #include "platform/host/script.h"
@@ -277,6 +278,7 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     if (boot) start = LocalDateTime{boot->localMs};
     Clock& clock = Clock::Instance();
     clock.Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
+    if (virtualTime) KeepToThisCpu();
 
     const std::string events = options.events ? *options.events
                                : inherited    ? inherited->events

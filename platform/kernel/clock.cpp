@@ -1,7 +1,5 @@
 #include "platform/kernel/clock.h"
 
-#include <sched.h>
-
 #include <algorithm>
 
 namespace platform {
@@ -12,19 +10,6 @@ namespace {
 
 // Virtual time starts here unless told otherwise: a fixed morning, so runs repeat.
 const LocalDateTime kVirtualStart = LocalDateTime::FromFields(2007, 5, 10, 8, 0, 0);
-
-// In virtual time the platform threads never run at once, so they gain nothing from several
-// CPUs; on one, handing the turn over is a plain switch, where on another it would first
-// have to wake a sleeping CPU, which costs many times more. The threads made after this
-// (and the phone's child processes) inherit the CPU.
-void KeepToThisCpu() {
-    const int cpu = sched_getcpu();
-    if (cpu < 0) return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(static_cast<unsigned>(cpu), &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
 
 thread_local std::shared_ptr<Clock::Thread> t_thread;
 // What a host thread (not a platform thread) sleeps on while it waits.
@@ -48,9 +33,8 @@ void Clock::Start(Mode mode, std::optional<LocalDateTime> start) {
         for (Thread* t : runQueue_) Ring(t);
         runQueue_.clear();
         running_ = nullptr;
-    } else {
-        if (running_ == nullptr && t_thread) running_ = t_thread.get();
-        KeepToThisCpu();
+    } else if (running_ == nullptr && t_thread) {
+        running_ = t_thread.get();
     }
 }
 
