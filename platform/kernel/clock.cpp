@@ -18,8 +18,14 @@ thread_local std::shared_ptr<Wakeup> t_hostWakeup;
 }  // namespace
 
 Clock& Clock::Instance() {
-    static Clock clock;
-    return clock;
+    // Never destroyed: a thread that has signalled its end still gives up its turn here
+    // while the process may already be running its exit handlers.
+    static Clock* clock = new Clock;
+    return *clock;
+}
+
+Clock::Clock() {
+    lock_.SetReleaseHook([](void* clock) { static_cast<Clock*>(clock)->Notify(); }, this);
 }
 
 void Clock::Start(Mode mode, std::optional<LocalDateTime> start) {
@@ -117,7 +123,6 @@ void Clock::EndChild(const std::function<bool()>& turn, const std::function<void
     ended();
     --children_;
     idle_.notify_all();  // the next child's turn may have come
-    Notify();
     AdvanceIfIdle();
 }
 
@@ -159,9 +164,9 @@ void Clock::Ring(Thread* thread) { lock_.WakeOnUnlock(thread->shared_from_this()
 
 void Clock::AwaitTurn(KernelLock& lock, Thread* thread) {
     while (mode_ == Mode::Virtual && running_ != thread) {
-        lock.unlock();
+        lock.mutex()->UnlockQuietly();
         thread->Await();
-        lock.lock();
+        lock.mutex()->lock();
     }
 }
 
@@ -179,6 +184,9 @@ void Clock::Unblock(Waiter* waiter) {
 void Clock::AdvanceIfIdle() {
     if (mode_ != Mode::Virtual || running_ != nullptr || !runQueue_.empty() || children_ > 0)
         return;
+    // Whoever the latest change made ready runs before time moves on.
+    Notify();
+    if (running_ != nullptr) return;
     Waiter* next = nullptr;
     for (Waiter* w : blocked_) {
         if (!w->deadline) continue;
@@ -193,6 +201,8 @@ void Clock::AdvanceIfIdle() {
 
 bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
                  std::optional<PhoneMs> deadline) {
+    // The lock is given up quietly below; what the caller changed is looked at now.
+    Notify();
     if (ready()) return true;
     Thread* self = t_thread.get();
     if (self == nullptr && !t_hostWakeup) t_hostWakeup = std::make_shared<Wakeup>();
@@ -210,13 +220,13 @@ bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
         while (!waiter.woken) {
             const bool timed = mode_ == Mode::Real && deadline.has_value();
             const auto realDeadline = timed ? RealDeadline(*deadline) : decltype(RealDeadline(0)){};
-            lock.unlock();
+            lock.mutex()->UnlockQuietly();
             bool rung = true;
             if (timed)
                 rung = waiter.wakeup->AwaitUntil(realDeadline);
             else
                 waiter.wakeup->Await();
-            lock.lock();
+            lock.mutex()->lock();
             if (!rung && !waiter.woken) Unblock(&waiter);
         }
         if (self != nullptr) AwaitTurn(lock, self);
@@ -225,12 +235,15 @@ bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
 }
 
 void Clock::Notify() {
+    if (blocked_.empty() || notifying_) return;
+    notifying_ = true;
     // Copy first: unblocking edits the list. Blocked waiters are kept in the order they
     // blocked, so the woken ones queue up in that order.
-    const std::vector<Waiter*> waiting = blocked_;
-    for (Waiter* w : waiting) {
+    checking_.assign(blocked_.begin(), blocked_.end());
+    for (Waiter* w : checking_) {
         if ((*w->ready)()) Unblock(w);
     }
+    notifying_ = false;
 }
 
 }  // namespace platform

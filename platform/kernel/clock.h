@@ -23,7 +23,9 @@ using PhoneMs = std::uint64_t;
 //
 // All kernel state (events, mutexes, message queues, timers) is guarded by one lock,
 // `Clock::Lock()`. A platform thread that must wait calls `Wait` with that lock held and
-// a predicate over the guarded state; whoever changes that state calls `Notify`.
+// a predicate over the guarded state. Every release of the lock re-checks the blocked
+// waiters' predicates, so a change to guarded state wakes whoever it concerns without
+// anyone having to say so; a new API cannot stall virtual time by forgetting to notify.
 //
 // In real mode threads run freely and a wait with a deadline ends at that real time.
 // In virtual mode the platform threads take turns: one runs at a time, the others wait
@@ -82,12 +84,15 @@ public:
     void WakeIdleWaiters();
 
     // Blocks the calling thread, with `lock` (the clock's lock) held, until `ready()`
-    // holds or the phone's clock reaches `deadline`. Returns `ready()`. Host threads that
-    // are not platform threads may wait too; they do not take turns.
+    // holds or the phone's clock reaches `deadline`. Returns `ready()`. What the caller
+    // changed before waiting is seen by the other waiters first. Host threads that are not
+    // platform threads may wait too; they do not take turns.
     bool Wait(KernelLock& lock, const std::function<bool()>& ready,
               std::optional<PhoneMs> deadline);
-    // Re-checks every blocked waiter after a change of guarded state. Lock held.
-    void Notify();
+
+    // Re-checks the waiters at once, for a change that is undone before the lock is
+    // released (a pulse). Lock held.
+    void NotifyNow() { Notify(); }
 
 private:
     struct Waiter {
@@ -99,7 +104,9 @@ private:
         bool woken = false;
     };
 
-    Clock() = default;
+    Clock();
+    // Re-checks every blocked waiter; run by each release of the lock. Lock held.
+    void Notify();
     PhoneMs NowLocked() const;
     void Unblock(Waiter* waiter);
     void MakeRunnable(Thread* thread);
@@ -124,6 +131,8 @@ private:
     std::condition_variable_any idle_;  // no platform thread can run (virtual mode)
     std::uint64_t nextSequence_ = 0;
     std::vector<Waiter*> blocked_;
+    std::vector<Waiter*> checking_;  // Notify's copy of blocked_, kept to reuse its memory
+    bool notifying_ = false;
 };
 
 }  // namespace platform

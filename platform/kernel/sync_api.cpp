@@ -93,7 +93,6 @@ BOOL ReleaseMutex(HANDLE hMutex) {
         SetLastError(ERROR_NOT_OWNER);
         return FALSE;
     }
-    clock.Notify();
     return TRUE;
 }
 
@@ -139,10 +138,7 @@ BOOL ChangeEvent(HANDLE hEvent, Change change) {
 }  // namespace
 
 BOOL SetEvent(HANDLE hEvent) {
-    return ChangeEvent(hEvent, [](platform::EventObject& e, Clock& clock) {
-        e.Set();
-        clock.Notify();
-    });
+    return ChangeEvent(hEvent, [](platform::EventObject& e, Clock&) { e.Set(); });
 }
 
 BOOL ResetEvent(HANDLE hEvent) {
@@ -155,7 +151,7 @@ BOOL PulseEvent(HANDLE hEvent) {
     // platform's own uses, which pair it with a state change.
     return ChangeEvent(hEvent, [](platform::EventObject& e, Clock& clock) {
         e.Set();
-        clock.Notify();
+        clock.NotifyNow();
         e.Reset();
     });
 }

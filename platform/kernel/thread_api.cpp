@@ -6,6 +6,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/thread_end.h"
 #include "platform/kernel/thread_id.h"
 #include "platform/kernel/thread_object.h"
 #include "platform/kernel/thread_registry.h"
@@ -44,10 +45,11 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStar
             platform::Clock& c = platform::Clock::Instance();
             c.AttachReservedThread(turn);
             const DWORD code = lpStartAddress(lpParameter);
+            // Before the handle is signalled: a process may end as soon as it is.
+            platform::RunThisThreadEndHooks();
             {
                 std::lock_guard guard(c.Lock());
                 thread->Finish(code);
-                c.Notify();
             }
             // Counted out before giving up the turn, so whoever runs next sees it ended.
             platform::ThreadRegistry::Instance().Ended();

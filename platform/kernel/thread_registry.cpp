@@ -3,8 +3,10 @@
 namespace platform {
 
 ThreadRegistry& ThreadRegistry::Instance() {
-    static ThreadRegistry registry;
-    return registry;
+    // Never destroyed: an ending thread counts itself out after its handle is signalled,
+    // when the process may already be running its exit handlers.
+    static ThreadRegistry* registry = new ThreadRegistry;
+    return *registry;
 }
 
 void ThreadRegistry::Started() {

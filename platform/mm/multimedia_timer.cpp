@@ -71,7 +71,6 @@ bool MultimediaTimer::Kill(UINT id) {
     auto it = events_.find(id);
     if (it == events_.end() || it->second->killed) return false;
     it->second->killed = true;
-    clock.Notify();
     return true;
 }
 

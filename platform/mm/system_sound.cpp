@@ -31,7 +31,6 @@ WaveMixer::SourceId SystemSound::TakeCurrentLocked() {
     current_ = 0;
     looping_ = false;
     ++serial_;
-    Clock::Instance().Notify();
     return current;
 }
 

@@ -25,7 +25,6 @@ void Vibrator::Set(bool on, std::optional<std::uint64_t> onlyIfSerial) {
         if (!onlyIfSerial) ++serial_;
         changed = on_ != on;
         on_ = on;
-        Clock::Instance().Notify();
     }
     if (changed) {
         nlohmann::ordered_json fields;

@@ -102,7 +102,6 @@ MMRESULT WaveOutStream::Write(WAVEHDR* header) {
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     queue_.push_back({header, placed.id, placed.endMs});
     ++generation_;
-    clock.Notify();
     return MMSYSERR_NOERROR;
 }
 
@@ -114,7 +113,6 @@ MMRESULT WaveOutStream::Reset() {
         stopped.swap(queue_);
         queuedEnd_ = 0;
         ++generation_;
-        clock.Notify();
     }
     for (const Entry& entry : stopped) WaveOutput::Instance().Stop(entry.source);
     for (const Entry& entry : stopped) {
@@ -136,7 +134,6 @@ MMRESULT WaveOutStream::Close() {
         if (!queue_.empty()) return WAVERR_STILLPLAYING;
         closing_ = true;
         ++generation_;
-        clock.Notify();
         thread = thread_;
         thread_ = nullptr;
         own = threadId_ == GetCurrentThreadId();

@@ -16,9 +16,9 @@ bool PhonePower::Request(PowerAction action) {
     if (!requested_.compare_exchange_strong(none, 1 + static_cast<int>(action))) return false;
     LogEvent("power", {{"action", action == PowerAction::Reboot ? "reboot" : "poweroff"}});
     {
-        Clock& clock = Clock::Instance();
-        std::lock_guard guard(clock.Lock());
-        clock.Notify();
+        // The request is read by waiters' predicates: passing through the kernel lock
+        // makes them look at it.
+        std::lock_guard guard(Clock::Instance().Lock());
     }
     SetEvent(RequestedEvent());
     return true;

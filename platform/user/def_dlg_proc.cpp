@@ -177,7 +177,7 @@ LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     if (handled == 0) return DefaultDialogHandling(hDlg, Msg, wParam, lParam);
-    auto lock = LockUser();
+    const auto lock = LockUserToRead();
     DialogState* state = StateLocked(hDlg);
     return state != nullptr ? state->msgResult : 0;
 }

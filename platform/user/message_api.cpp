@@ -91,7 +91,6 @@ BOOL TranslateMessage(const MSG* lpMsg) {
     msg.message = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     msg.wParam = c;
     queue.posted().push_front(msg);
-    Clock::Instance().Notify();
     return TRUE;
 }
 
@@ -134,7 +133,6 @@ BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) 
 void PostQuitMessage(int nExitCode) {
     auto lock = LockUser();
     User().QueueOfThisThread().PostQuit(nExitCode);
-    Clock::Instance().Notify();
 }
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -378,7 +376,6 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
                                                                   : user.timers.FreeThreadId();
     }
     user.timers.Set(hWnd, id, thread, elapse, lpTimerFunc, Clock::Instance().Now());
-    Clock::Instance().Notify();
     if (hWnd != nullptr && id == 0) return 1;
     return id;
 }

@@ -83,7 +83,6 @@ bool PostToThreadLocked(DWORD thread, HWND hwnd, UINT message, WPARAM wParam, LP
     MessageQueue* queue = User().Queue(thread);
     if (queue == nullptr) return false;
     queue->posted().push_back(MakeMessage(hwnd, message, wParam, lParam));
-    Clock::Instance().Notify();
     return true;
 }
 
@@ -97,7 +96,6 @@ bool QueueSentLocked(DWORD thread, const std::shared_ptr<SentMessage>& sent) {
     MessageQueue* queue = User().Queue(thread);
     if (queue == nullptr) return false;
     queue->incoming().push_back(sent);
-    Clock::Instance().Notify();
     return true;
 }
 
@@ -105,7 +103,6 @@ void CompleteSentLocked(KernelLock& lock, SentMessage& sent, LRESULT result) {
     if (sent.done) return;
     sent.result = result;
     sent.done = true;
-    Clock::Instance().Notify();
     if (sent.onDone) {
         auto done = std::move(sent.onDone);
         sent.onDone = nullptr;

@@ -212,7 +212,6 @@ std::optional<nlohmann::json> ProcessLink::Call(const std::filesystem::path& run
         std::lock_guard guard(c.Lock());
         reply->value = std::move(value);
         reply->done = true;
-        c.Notify();
     });
     clock.ChildStarted();
     {

@@ -1,23 +1,10 @@
 #include "platform/user/user_state.h"
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/thread_end.h"
 #include "platform/kernel/thread_id.h"
 
 namespace platform {
-
-namespace {
-
-// Lives as long as its thread: ends the thread's windows and queue with it.
-struct ThreadQueueOwner {
-    DWORD thread = 0;
-    ~ThreadQueueOwner() {
-        if (thread != 0) ForgetThread(thread);
-    }
-};
-
-thread_local ThreadQueueOwner t_owner;
-
-}  // namespace
 
 UserState& User() {
     // Never destroyed: threads may still be ending while the process exits.
@@ -27,12 +14,15 @@ UserState& User() {
 
 KernelLock LockUser() { return std::unique_lock(Clock::Instance().Lock()); }
 
+KernelReadLock LockUserToRead() { return KernelReadLock(Clock::Instance().Lock()); }
+
 MessageQueue& UserState::QueueOfThisThread() {
     const DWORD thread = CurrentThreadId();
     auto& slot = queues[thread];
     if (!slot) {
         slot = std::make_unique<MessageQueue>(thread);
-        t_owner.thread = thread;
+        // The thread's windows and queue end with it.
+        AtThisThreadEnd([thread] { ForgetThread(thread); });
     }
     return *slot;
 }
@@ -44,7 +34,6 @@ MessageQueue* UserState::Queue(DWORD thread) {
 
 void UserState::ScreenChanged() {
     ++screenVersion;
-    Clock::Instance().Notify();
     if (screenChanged) screenChanged();
 }
 

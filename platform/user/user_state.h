@@ -56,6 +56,8 @@ struct UserState {
 
 UserState& User();
 KernelLock LockUser();
+// For lookups that change nothing (see KernelReadLock); everything else takes LockUser.
+[[nodiscard]] KernelReadLock LockUserToRead();
 
 // Ends what a finished thread left: its windows (without messages: nobody is left to
 // handle them), timers, hotkeys and queue. Replies 0 to whatever was sent to it.

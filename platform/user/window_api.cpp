@@ -137,7 +137,7 @@ BOOL DestroyWindow(HWND hWnd) { return DestroyWindowFor(hWnd); }
 BOOL IsWindow(HWND hWnd) {
     if (hWnd == nullptr) return FALSE;
     {
-        auto lock = LockUser();
+        const auto lock = LockUserToRead();
         if (User().windows.Get(hWnd) != nullptr) return TRUE;
     }
     return FindForeignWindow(hWnd) ? TRUE : FALSE;
@@ -224,7 +224,6 @@ LONG_PTR SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
         case GWL_STYLE:
             old = static_cast<LONG_PTR>(static_cast<LONG>(w->style));
             w->style = static_cast<DWORD>(dwNewLong);
-            Clock::Instance().Notify();
             return old;
         case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
@@ -479,7 +478,6 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
         focusInside =
             !bEnable && user.focus != nullptr && user.windows.IsAncestor(hWnd, user.focus);
         if (!w->IsChild()) user.DirectoryChanged();
-        Clock::Instance().Notify();
     }
     // A disabled window cannot keep the focus.
     if (focusInside) SetFocusWindow(nullptr);

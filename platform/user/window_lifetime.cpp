@@ -288,7 +288,6 @@ void ForgetThread(DWORD thread) {
             user.queues.erase(it);
             for (auto& sent : queue->incoming()) CompleteSentLocked(lock, *sent, 0);
         }
-        Clock::Instance().Notify();
     }
     PublishWindows();
 }

@@ -84,14 +84,12 @@ void InvalidateLocked(Window* window, const Region& area, bool erase) {
     if (clipped.empty()) return;
     window->update = Region::Combine(window->update, clipped, Region::Op::Or);
     window->erase = window->erase || erase;
-    Clock::Instance().Notify();
 }
 
 void InvalidateWholeLocked(Window* window, bool erase) {
     InvalidateLocked(window, Region(WindowTable::ClientRect(*window)), erase);
     if (WindowTable::FrameWidth(*window) > 0) {
         window->frameDirty = true;
-        Clock::Instance().Notify();
     }
 }
 
@@ -103,7 +101,6 @@ void ExposeLocked(Window* window, const Region& area) {
     Region client = area.Intersected(clientInWindow);
     if (frame > 0 && !Region::Combine(area, Region(clientInWindow), Region::Op::Diff).empty()) {
         window->frameDirty = true;
-        Clock::Instance().Notify();
     }
     client.Offset(-frame, -frame);
     if (client.empty()) return;
@@ -131,6 +128,7 @@ void ValidateLocked(Window* window, const Region* area) {
 
 HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept) {
     UserState& user = User();
+    if (!user.windows.AnyPaintPending(thread)) return nullptr;
     HWND found = nullptr;
     const std::function<void(Window*)> visit = [&](Window* w) {
         if (found != nullptr || !w->IsVisibleStyle()) return;

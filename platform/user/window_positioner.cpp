@@ -206,7 +206,6 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
         if (shown && w->dialog) w->dialog->shown = true;
         if (shown) LogWindowEventLocked("show", w);
         if (hidden) LogWindowEventLocked("hide", w);
-        Clock::Instance().Notify();
     }
     pos.flags = flags;
     if (topLevel && (flags & SWP_NOACTIVATE) == 0 && !hidden) ActivateWindow(hwnd);

@@ -73,6 +73,14 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
     return false;
 }
 
+bool WindowTable::AnyPaintPending(DWORD thread) const {
+    for (const auto& [key, w] : windows_) {
+        if (w->thread == thread && w->IsVisibleStyle() && (!w->update.empty() || w->frameDirty))
+            return true;
+    }
+    return false;
+}
+
 Window* WindowTable::Root(Window* window) const {
     while (window != nullptr && window->IsChild()) {
         Window* parent = Get(window->parent);

@@ -61,6 +61,10 @@ public:
     // Depth-first, parents before children, children in z-order.
     void ForEachDescendant(const Window* window, const std::function<void(Window*)>& visit) const;
 
+    // Whether a visible window of `thread` has something to paint: a quick test
+    // before the search for the window to paint, which is asked at every wake-up check.
+    bool AnyPaintPending(DWORD thread) const;
+
 private:
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;

@@ -52,7 +52,6 @@ protected:
                 platform::Clock& clock = platform::Clock::Instance();
                 std::lock_guard guard(clock.Lock());
                 test->down_ = true;
-                clock.Notify();
                 return 0;
             },
             this, 0, nullptr);
