@@ -91,19 +91,37 @@ TEST(LocalDateTimeTest, ADayPastTheMonthsEndCountsOnIntoTheNextMonth) {
     }
 }
 
-TEST(LocalDateTimeTest, ParsesOnlyDatesOfTheCalendar) {
+TEST(LocalDateTimeTest, ParsesOnlyRealTimes) {
     struct Case {
         const char* text;
         bool valid;
     };
     const Case cases[] = {
-        {"2000-02-29T00:00:00", true},  {"1900-02-29T00:00:00", false},
-        {"2100-02-29T00:00:00", false}, {"2400-02-29T00:00:00", true},
-        {"2023-04-30T12:00:00", true},  {"2023-04-31T12:00:00", false},
-        {"2023-12-31T23:59:59", true},  {"2023-12-32T00:00:00", false},
-        {"2023-00-10T00:00:00", false}, {"2023-01-00T00:00:00", false},
-        {"1601-01-01T00:00:00", true},  {"1600-12-31T23:59:59", false},
-        {"9999-12-31T23:59:59", true},  {"1969-12-31T23:59:59", true},
+        {"2007-05-10T14:00:00", true},
+        {"2024-02-29T23:59:59", true},
+        {"2023-02-29T00:00:00", false},
+        {"2007-05-10T24:00:00", false},
+        {"2007-5-10T14:00:00", false},
+        {"2007-05-10 14:00:00", false},
+        {"2007-05-10T14:00", false},
+        {"", false},
+        {"abcd-ef-ghTij:kl:mn", false},
+        {"2007-13-01T00:00:00", false},
+        // Only dates of the calendar.
+        {"2000-02-29T00:00:00", true},
+        {"1900-02-29T00:00:00", false},
+        {"2100-02-29T00:00:00", false},
+        {"2400-02-29T00:00:00", true},
+        {"2023-04-30T12:00:00", true},
+        {"2023-04-31T12:00:00", false},
+        {"2023-12-31T23:59:59", true},
+        {"2023-12-32T00:00:00", false},
+        {"2023-00-10T00:00:00", false},
+        {"2023-01-00T00:00:00", false},
+        {"1601-01-01T00:00:00", true},
+        {"1600-12-31T23:59:59", false},
+        {"9999-12-31T23:59:59", true},
+        {"1969-12-31T23:59:59", true},
     };
     for (const Case& c : cases) {
         const auto parsed = LocalDateTime::Parse(c.text);
@@ -112,6 +130,13 @@ TEST(LocalDateTimeTest, ParsesOnlyDatesOfTheCalendar) {
             EXPECT_EQ(parsed->ToString(), std::string(c.text) + ".000");
         }
     }
+}
+
+TEST(LocalDateTimeTest, WeekdaysFollowTheCalendar) {
+    // 2007-05-10 was a Thursday; 2000-01-01 a Saturday; 1999-12-31 a Friday.
+    EXPECT_EQ(LocalDateTime::FromFields(2007, 5, 10, 0, 0, 0).ToSystemTime().wDayOfWeek, 4);
+    EXPECT_EQ(LocalDateTime::FromFields(2000, 1, 1, 0, 0, 0).ToSystemTime().wDayOfWeek, 6);
+    EXPECT_EQ(LocalDateTime::FromFields(1999, 12, 31, 23, 59, 59).ToSystemTime().wDayOfWeek, 5);
 }
 
 TEST(LocalDateTimeTest, SetLocalTimeRefusesYearsPastTheCalendarsEnd) {
