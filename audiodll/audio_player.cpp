@@ -9,7 +9,7 @@
 #include "audiodll/audiodll.h"
 #include "platform/hardware/event_log.h"
 #include "platform/kernel/phone_path.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "winuser.h"
 
 namespace audiodll {

@@ -22,7 +22,6 @@
 
 #include "platform/hardware/device_directory.h"
 #include "platform/kernel/clock.h"
-#include "platform/kernel/text_encoding.h"
 #include "platform/mm/capture_sink.h"
 #include "platform/mm/wave_output.h"
 #include "sound/audio_library.h"

@@ -14,7 +14,7 @@ namespace {
 // Larger images than any screen are refused rather than allocated.
 constexpr int kMaxImageSide = 1024;
 
-std::shared_ptr<ImageList> Find(HIMAGELIST himl) { return ImageListTable::Instance().Find(himl); }
+std::shared_ptr<ImageList> Find(HIMAGELIST himl) { return ImageListTable::Instance().Get(himl); }
 
 }  // namespace
 

@@ -152,7 +152,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         case GdiObject::Type::Bitmap: {
             if (dc->kind() != DeviceContext::Kind::Memory) return nullptr;
             auto bitmap = std::static_pointer_cast<Bitmap>(object);
-            bool stock = GdiHandleTable::Instance().IsStock(h);
+            bool stock = GdiHandleTable::Instance().IsPermanent(h);
             if (!stock && bitmap->selectedInto != nullptr && bitmap->selectedInto != dc.get())
                 return nullptr;  // a bitmap is in one context at a time
             previous = dc->bitmapHandle;
@@ -194,7 +194,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
     auto& table = GdiHandleTable::Instance();
     auto object = table.Get(ho);
     if (!object) return FALSE;
-    if (table.IsStock(ho)) return TRUE;
+    if (table.IsPermanent(ho)) return TRUE;
     switch (object->type()) {
         case GdiObject::Type::DeviceContext:
         case GdiObject::Type::Icon:

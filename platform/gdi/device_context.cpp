@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/stock_objects.h"
-#include "platform/gdi/utf16_text.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace platform {
 

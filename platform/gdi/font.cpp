@@ -1,6 +1,6 @@
 #include "platform/gdi/font.h"
 
-#include "platform/gdi/utf16_text.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace platform {
 

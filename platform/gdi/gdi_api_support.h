@@ -12,7 +12,7 @@ inline std::shared_ptr<DeviceContext> DcFrom(HDC hdc) {
     return GdiHandleTable::Instance().GetAs<DeviceContext>(hdc);
 }
 template <class T>
-std::shared_ptr<T> ObjectFrom(const void* handle) {
+std::shared_ptr<T> ObjectFrom(void* handle) {
     return GdiHandleTable::Instance().GetAs<T>(handle);
 }
 template <class H>

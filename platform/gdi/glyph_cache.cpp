@@ -13,7 +13,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/gdi/utf16_text.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace platform {
 
@@ -91,7 +91,7 @@ std::shared_ptr<GlyphCache> GlyphCache::For(const LOGFONTW& logFont) {
     std::size_t nameLength = 0;
     while (nameLength < LF_FACESIZE && logFont.lfFaceName[nameLength] != 0) ++nameLength;
     std::shared_ptr<FontFace> face = FontLibrary::Instance().FaceFor(
-        Utf16ToUtf8Lossy(std::u16string_view(logFont.lfFaceName, nameLength)));
+        ToUtf8(std::u16string_view(logFont.lfFaceName, nameLength)));
     const Key key{face.get(), EmFor(logFont, face.get()), logFont.lfWeight >= FW_SEMIBOLD,
                   logFont.lfItalic != 0};
 

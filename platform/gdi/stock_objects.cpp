@@ -57,10 +57,10 @@ StockObjects& StockObjects::Instance() {
 StockObjects::StockObjects() {
     auto& table = GdiHandleTable::Instance();
     auto brush = [&](bool null, COLORREF c) {
-        return table.AddStock(std::make_shared<Brush>(null, c));
+        return table.AddPermanent(std::make_shared<Brush>(null, c));
     };
     whiteBrush = std::make_shared<Brush>(false, RGB(255, 255, 255));
-    whiteBrushHandle = table.AddStock(whiteBrush);
+    whiteBrushHandle = table.AddPermanent(whiteBrush);
     handles_[WHITE_BRUSH] = whiteBrushHandle;
     handles_[LTGRAY_BRUSH] = brush(false, RGB(192, 192, 192));
     handles_[GRAY_BRUSH] = brush(false, RGB(128, 128, 128));
@@ -68,11 +68,11 @@ StockObjects::StockObjects() {
     handles_[BLACK_BRUSH] = brush(false, RGB(0, 0, 0));
     handles_[NULL_BRUSH] = brush(true, 0);
     handles_[WHITE_PEN] =
-        table.AddStock(std::make_shared<Pen>(Pen::Style::Solid, 1, RGB(255, 255, 255)));
+        table.AddPermanent(std::make_shared<Pen>(Pen::Style::Solid, 1, RGB(255, 255, 255)));
     blackPen = std::make_shared<Pen>(Pen::Style::Solid, 1, RGB(0, 0, 0));
-    blackPenHandle = table.AddStock(blackPen);
+    blackPenHandle = table.AddPermanent(blackPen);
     handles_[BLACK_PEN] = blackPenHandle;
-    handles_[NULL_PEN] = table.AddStock(std::make_shared<Pen>(Pen::Style::Null, 1, 0));
+    handles_[NULL_PEN] = table.AddPermanent(std::make_shared<Pen>(Pen::Style::Null, 1, 0));
 
     // "System" 9 points at 96 dots per inch: 12-pixel characters.
     LOGFONTW system;
@@ -81,12 +81,12 @@ StockObjects::StockObjects() {
     const char16_t name[] = u"System";
     for (std::size_t i = 0; i < sizeof name / sizeof name[0]; ++i) system.lfFaceName[i] = name[i];
     systemFont = Font::Create(system);
-    systemFontHandle = table.AddStock(systemFont);
+    systemFontHandle = table.AddPermanent(systemFont);
     handles_[SYSTEM_FONT] = systemFontHandle;
     handles_[DEFAULT_GUI_FONT] = systemFontHandle;
 
     defaultBitmap = Bitmap::Create(1, 1, 1, Bitmap::Kind::Ddb);
-    defaultBitmapHandle = table.AddStock(defaultBitmap);
+    defaultBitmapHandle = table.AddPermanent(defaultBitmap);
 
     for (int i = 0; i < kSysColorCount; ++i) sysBrushes_[i] = brush(false, kSysColors[i]);
 }

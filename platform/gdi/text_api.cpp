@@ -4,7 +4,7 @@
 
 #include "platform/gdi/gdi_api_support.h"
 #include "platform/gdi/text_layout.h"
-#include "platform/gdi/utf16_text.h"
+#include "platform/kernel/utf_convert.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gdi/utf16_text.h"
+#include "platform/kernel/utf_convert.h"
 #include "wingdi.h"
 
 namespace platform {

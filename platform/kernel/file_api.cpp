@@ -332,7 +332,7 @@ BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
 
 BOOL FindClose(HANDLE hFindFile) {
     auto& handles = platform::HandleTable::Instance();
-    if (!handles.GetAs<platform::FileSearch>(hFindFile) || !handles.Close(hFindFile)) {
+    if (!handles.GetAs<platform::FileSearch>(hFindFile) || !handles.Remove(hFindFile)) {
         return Fail(ERROR_INVALID_HANDLE);
     }
     return TRUE;

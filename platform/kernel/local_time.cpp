@@ -9,42 +9,14 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86'400'000;
+namespace chrono = std::chrono;
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+// The phone's calendar is its own local one: days count from its 1970-01-01.
+using LocalMs = chrono::local_time<chrono::milliseconds>;
 
-struct Civil {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-Civil CivilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {y + (m <= 2 ? 1 : 0), m, d};
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+chrono::year_month_day Date(int year, int month, int day) {
+    return {chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
+            chrono::day{static_cast<unsigned>(day)}};
 }
 
 bool ParseFixed(std::string_view text, std::size_t pos, std::size_t len, int& out) {
@@ -56,17 +28,16 @@ bool ParseFixed(std::string_view text, std::size_t pos, std::size_t len, int& ou
     return ec == std::errc() && ptr == text.data() + pos + len;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 }  // namespace
 
 LocalDateTime LocalDateTime::FromFields(int year, int month, int day, int hour, int minute,
                                         int second, int millisecond) {
-    const std::int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return {days * kMsPerDay + ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond};
+    // A day past the end of its month counts on into the next one (SetLocalTime takes any
+    // day from 1 to 31): the calendar's own rule for such a date.
+    const chrono::local_days date{Date(year, month, day)};
+    const LocalMs time = date + chrono::hours{hour} + chrono::minutes{minute} +
+                         chrono::seconds{second} + chrono::milliseconds{millisecond};
+    return {time.time_since_epoch().count()};
 }
 
 LocalDateTime LocalDateTime::FromSystemTime(const SYSTEMTIME& st) {
@@ -82,36 +53,35 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
     if (!ParseFixed(text, 0, 4, y) || !ParseFixed(text, 5, 2, mo) || !ParseFixed(text, 8, 2, d) ||
         !ParseFixed(text, 11, 2, h) || !ParseFixed(text, 14, 2, mi) || !ParseFixed(text, 17, 2, s))
         return std::nullopt;
-    if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 ||
-        s > 59)
-        return std::nullopt;
+    if (y < 1601 || !Date(y, mo, d).ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     return FromFields(y, mo, d, h, mi, s);
 }
 
 LocalDateTime LocalDateTime::HostNow() {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-    const std::time_t secs = static_cast<std::time_t>(FloorDiv(ms.count(), 1000));
+    // GCC 12's library has the calendar but no time zones: the C library reads the host's.
+    const auto now = chrono::floor<chrono::milliseconds>(chrono::system_clock::now());
+    const auto second = chrono::floor<chrono::seconds>(now);
+    const std::time_t secs = chrono::system_clock::to_time_t(second);
     std::tm tm{};
     localtime_r(&secs, &tm);
     return FromFields(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                      tm.tm_sec, static_cast<int>(ms.count() - FloorDiv(ms.count(), 1000) * 1000));
+                      tm.tm_sec, static_cast<int>((now - second).count()));
 }
 
 SYSTEMTIME LocalDateTime::ToSystemTime() const {
-    const std::int64_t days = FloorDiv(ms, kMsPerDay);
-    const std::int64_t inDay = ms - days * kMsPerDay;
-    const Civil c = CivilFromDays(days);
+    const LocalMs time{chrono::milliseconds{ms}};
+    const chrono::local_days day = chrono::floor<chrono::days>(time);
+    const chrono::year_month_day date{day};
+    const chrono::hh_mm_ss inDay{time - day};
     SYSTEMTIME st;
-    st.wYear = static_cast<WORD>(c.year);
-    st.wMonth = static_cast<WORD>(c.month);
-    st.wDay = static_cast<WORD>(c.day);
-    // 1970-01-01 was a Thursday; Sunday is 0.
-    st.wDayOfWeek = static_cast<WORD>(((days % 7) + 7 + 4) % 7);
-    st.wHour = static_cast<WORD>(inDay / 3'600'000);
-    st.wMinute = static_cast<WORD>(inDay / 60'000 % 60);
-    st.wSecond = static_cast<WORD>(inDay / 1000 % 60);
-    st.wMilliseconds = static_cast<WORD>(inDay % 1000);
+    st.wYear = static_cast<WORD>(static_cast<int>(date.year()));
+    st.wMonth = static_cast<WORD>(static_cast<unsigned>(date.month()));
+    st.wDay = static_cast<WORD>(static_cast<unsigned>(date.day()));
+    st.wDayOfWeek = static_cast<WORD>(chrono::weekday{day}.c_encoding());  // Sunday is 0
+    st.wHour = static_cast<WORD>(inDay.hours().count());
+    st.wMinute = static_cast<WORD>(inDay.minutes().count());
+    st.wSecond = static_cast<WORD>(inDay.seconds().count());
+    st.wMilliseconds = static_cast<WORD>(inDay.subseconds().count());
     return st;
 }
 

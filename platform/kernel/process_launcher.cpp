@@ -10,7 +10,7 @@
 
 #include "platform/hardware/event_log.h"
 #include "platform/kernel/clock.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 
 extern char** environ;
 

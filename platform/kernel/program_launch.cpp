@@ -8,7 +8,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_session.h"
 #include "platform/kernel/process_launcher.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace platform {
 

@@ -36,7 +36,7 @@ std::optional<platform::PhoneMs> DeadlineAfter(DWORD milliseconds) {
 }  // namespace
 
 BOOL CloseHandle(HANDLE hObject) {
-    if (!HandleTable::Instance().Close(hObject)) {
+    if (!HandleTable::Instance().Remove(hObject)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -20,9 +20,10 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
 }
 
 BOOL SetLocalTime(const SYSTEMTIME* lpSystemTime) {
-    if (lpSystemTime == nullptr || lpSystemTime->wMonth < 1 || lpSystemTime->wMonth > 12 ||
-        lpSystemTime->wDay < 1 || lpSystemTime->wDay > 31 || lpSystemTime->wHour > 23 ||
-        lpSystemTime->wMinute > 59 || lpSystemTime->wSecond > 59 ||
+    // The phone's calendar ends with the year 30827.
+    if (lpSystemTime == nullptr || lpSystemTime->wYear > 30827 || lpSystemTime->wMonth < 1 ||
+        lpSystemTime->wMonth > 12 || lpSystemTime->wDay < 1 || lpSystemTime->wDay > 31 ||
+        lpSystemTime->wHour > 23 || lpSystemTime->wMinute > 59 || lpSystemTime->wSecond > 59 ||
         lpSystemTime->wMilliseconds > 999) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

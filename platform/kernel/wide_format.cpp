@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace platform {
 

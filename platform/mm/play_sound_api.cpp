@@ -3,7 +3,7 @@
 
 #include "mmsystem.h"
 #include "platform/hardware/event_log.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/mm/system_sound.h"
 
 namespace {

@@ -69,10 +69,12 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWOR
     if (phwo == nullptr) return MMSYSERR_INVALPARAM;
 
     WaveOutTable& table = WaveOutTable::Instance();
-    const HWAVEOUT handle = table.Reserve();
-    auto stream = std::make_shared<WaveOutStream>(handle, *format, notify);
+    std::shared_ptr<WaveOutStream> stream;
     // In the table before WOM_OPEN, so that the callback may already use the handle.
-    table.Add(handle, stream);
+    const HWAVEOUT handle = table.AddMade([&](HWAVEOUT made) {
+        stream = std::make_shared<WaveOutStream>(made, *format, notify);
+        return stream;
+    });
     *phwo = handle;
     if (!stream->Open()) {
         table.Remove(handle);

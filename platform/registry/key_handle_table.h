@@ -1,11 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
-
+#include "platform/kernel/basic_handle_table.h"
 #include "platform/registry/registry_key.h"
 #include "wintypes.h"
 
@@ -13,23 +8,13 @@ namespace platform {
 
 // The process's open registry keys behind their HKEY values. The root keys
 // (HKEY_CURRENT_USER ...) are not in it: they need no opening and cannot be closed.
-class KeyHandleTable {
+// A removed key is handed back so that RegCloseKey commits it outside the table's lock.
+class KeyHandleTable : public BasicHandleTable<RegistryKey, HKEY> {
 public:
     static KeyHandleTable& Instance();
 
-    HKEY Add(std::shared_ptr<RegistryKey> key);
-    std::shared_ptr<RegistryKey> Get(HKEY handle) const;
-    // Null when the handle names nothing.
-    std::shared_ptr<RegistryKey> Remove(HKEY handle);
-    // Open keys, for leak checks.
-    std::size_t Count() const;
-
 private:
-    KeyHandleTable() = default;
-
-    mutable std::mutex lock_;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<RegistryKey>> keys_;
-    std::uintptr_t next_ = 0x1000;
+    KeyHandleTable() : BasicHandleTable({.first = 0x1000}) {}
 };
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/event_log.h"
 #include "platform/kernel/file_name_match.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/mm/sound_categories.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/window_facts.h"

@@ -7,7 +7,7 @@
 
 #include "platform/kernel/file_name_match.h"
 #include "platform/kernel/phone_path.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "shellapi.h"
 #include "winbase.h"
 

@@ -10,7 +10,7 @@
 #include "app/main_dlg.h"
 #include "app/program_fixture.h"
 #include "app/resource_ids.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/user/window_manager.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/kernel/resource_registry.h"
-#include "platform/kernel/text_encoding.h"
 #include "resources/program_resources.h"
 #include "winres.h"
 

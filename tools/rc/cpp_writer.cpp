@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <tuple>
 
-#include "tools/rc/line_lexer.h"
+#include "platform/kernel/utf_convert.h"
 
 namespace rc {
 
@@ -29,7 +29,7 @@ std::string Literal(const std::u16string& text) {
     std::string out = "u\"";
     std::u16string run;  // printable text, written as UTF-8 (surrogate pairs kept together)
     auto flush = [&] {
-        out += EncodeUtf8(run);
+        out += platform::ToUtf8(run);
         run.clear();
     };
     for (char16_t ch : text) {

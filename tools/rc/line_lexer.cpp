@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/kernel/utf_convert.h"
+
 namespace rc {
 
 namespace {
@@ -17,82 +19,8 @@ int HexValue(char ch) {
 
 }  // namespace
 
-std::optional<std::u16string> DecodeUtf8(std::string_view text) {
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp = 0;
-        std::size_t length = 0;
-        std::uint32_t min = 0;
-        if (lead < 0x80) {
-            cp = lead;
-            length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1Fu;
-            length = 2;
-            min = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0Fu;
-            length = 3;
-            min = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07u;
-            length = 4;
-            min = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > text.size()) return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(text[i + k]);
-            if ((byte & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (byte & 0x3Fu);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-        if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        }
-        i += length;
-    }
-    return out;
-}
-
-std::string EncodeUtf8(std::u16string_view text) {
-    std::string out;
-    auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (cp < 0x80) {
-            put(cp);
-        } else if (cp < 0x800) {
-            put(0xC0 | (cp >> 6));
-            put(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            put(0xE0 | (cp >> 12));
-            put(0x80 | ((cp >> 6) & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        } else {
-            put(0xF0 | (cp >> 18));
-            put(0x80 | ((cp >> 12) & 0x3F));
-            put(0x80 | ((cp >> 6) & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::vector<Token> TokenizeLine(std::string_view line, const SourcePos& pos) {
-    if (!DecodeUtf8(line)) throw RcError(pos, "the line is not valid UTF-8");
+    if (!platform::Utf8ToUtf16(line)) throw RcError(pos, "the line is not valid UTF-8");
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -144,7 +72,7 @@ std::vector<Token> TokenizeLine(std::string_view line, const SourcePos& pos) {
                         if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) {
                             throw RcError(pos, "\\u cannot name NUL or a surrogate");
                         }
-                        raw += EncodeUtf8(std::u16string(1, static_cast<char16_t>(cp)));
+                        raw += platform::ToUtf8(std::u16string(1, static_cast<char16_t>(cp)));
                         break;
                     }
                     default: {
@@ -163,7 +91,7 @@ std::vector<Token> TokenizeLine(std::string_view line, const SourcePos& pos) {
             if (!closed) throw RcError(pos, "the text has no closing quote");
             Token token;
             token.kind = Token::Kind::kString;
-            token.text = *DecodeUtf8(raw);
+            token.text = *platform::Utf8ToUtf16(raw);
             tokens.push_back(std::move(token));
             continue;
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +20,5 @@ struct Token {
 // Escapes in quoted texts: \\ \" \n \t \r and \uXXXX; any other backslash is an error, so
 // that a path written with single backslashes cannot silently lose one.
 std::vector<Token> TokenizeLine(std::string_view line, const SourcePos& pos);
-
-// Strict UTF-8 to UTF-16: nullopt for any malformed sequence.
-std::optional<std::u16string> DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u16string_view text);
 
 }  // namespace rc

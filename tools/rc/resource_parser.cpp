@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/kernel/utf_convert.h"
 #include "tools/rc/image_builder.h"
 #include "tools/rc/line_lexer.h"
 
@@ -196,7 +197,7 @@ private:
     void ParseInclude(const Line& line) {
         const std::u16string name = Text(line, 1, "a header name");
         ExpectEnd(line, 2);
-        const std::string header = EncodeUtf8(name);
+        const std::string header = platform::ToUtf8(name);
         const bool plain = !header.empty() && header.size() > 2 &&
                            header.substr(header.size() - 2) == ".h" &&
                            header.find_first_not_of(
@@ -354,7 +355,8 @@ private:
                 }
             }
             if (item.kind == MenuItemDef::Kind::kPopup) {
-                ParseMenuItems(line, "the pop-up \"" + EncodeUtf8(item.text) + "\"", item.items);
+                ParseMenuItems(line, "the pop-up \"" + platform::ToUtf8(item.text) + "\"",
+                               item.items);
             }
             items.push_back(std::move(item));
         }
@@ -424,7 +426,7 @@ private:
     }
 
     std::vector<std::uint8_t> ReadFile(const Line& line, const std::u16string& name) {
-        const std::filesystem::path path = baseDir_ / std::filesystem::path(EncodeUtf8(name));
+        const std::filesystem::path path = baseDir_ / std::filesystem::path(platform::ToUtf8(name));
         std::ifstream in(path, std::ios::binary);
         if (!in) Fail(line, "cannot read '" + path.string() + "'");
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -445,7 +447,7 @@ private:
             try {
                 blob.bytes = icon ? CheckedIcoFile(file) : PackedDibFromBmpFile(file);
             } catch (const std::invalid_argument& e) {
-                Fail(opener, EncodeUtf8(name) + ": " + e.what());
+                Fail(opener, platform::ToUtf8(name) + ": " + e.what());
             }
         } else {
             ExpectEnd(opener, 2);

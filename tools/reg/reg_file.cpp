@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/kernel/utf_convert.h"
 #include "platform/registry/registry_text.h"
 #include "tools/reg/reg_text.h"
 #include "winreg.h"
@@ -28,18 +29,6 @@ bool HasLineBreak(std::u16string_view text) {
            text.find(u'\r') != std::u16string_view::npos;
 }
 
-bool ValidUtf16(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xDC00 && c <= 0xDFFF) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            ++i;
-        }
-    }
-    return true;
-}
-
 // The text of a REG_SZ whose bytes a quoted string gives back: whole UTF-16 units, no NUL but
 // an optional last one, valid UTF-16, no line break.
 bool PlainString(const std::vector<std::uint8_t>& data, std::u16string* text) {
@@ -50,7 +39,7 @@ bool PlainString(const std::vector<std::uint8_t>& data, std::u16string* text) {
     }
     if (!text->empty() && text->back() == u'\0') text->pop_back();
     if (text->find(u'\0') != std::u16string::npos || HasLineBreak(*text)) return false;
-    return ValidUtf16(*text);
+    return platform::Utf16ToUtf8(*text).has_value();
 }
 
 void AppendHex(const std::vector<std::uint8_t>& data, std::string* line) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
+#include "platform/kernel/utf_convert.h"
 #include "platform/registry/registry_text.h"
 #include "winreg.h"
 
@@ -69,8 +71,11 @@ bool ParseNumber(std::string_view text, std::uint32_t* value) {
 }  // namespace
 
 bool DecodeUtf8(std::string_view text, std::u16string* out) {
-    *out = platform::regtext::FromUtf8(text);
-    return platform::regtext::ToUtf8(*out) == text;
+    // As the registry keeps names: one exported with half a surrogate pair imports again.
+    auto units = platform::Utf8ToUtf16(text, platform::LoneSurrogates::Keep);
+    if (!units) return false;
+    *out = std::move(*units);
+    return true;
 }
 
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data) {

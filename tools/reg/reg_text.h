@@ -10,7 +10,8 @@
 
 namespace regtool {
 
-// Strict UTF-8 to UTF-16: false for bytes that are not UTF-8.
+// Strict UTF-8 to UTF-16: false for bytes that are not UTF-8, save the three-byte form of
+// an unpaired surrogate that the registry writes for such names.
 bool DecodeUtf8(std::string_view text, std::u16string* out);
 // Text as the bytes of a REG_SZ value: UTF-16LE, with its terminator.
 std::vector<std::uint8_t> StringBytes(std::u16string_view text);

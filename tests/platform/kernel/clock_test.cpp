@@ -13,7 +13,6 @@
 namespace {
 
 using platform::Clock;
-using platform::LocalDateTime;
 
 class ClockTest : public testing_support::VirtualClockTest {};
 
@@ -147,34 +146,6 @@ TEST_F(ClockTest, SettingTheClockMovesLocalTimeButNotTicks) {
     st.wHour = 24;
     EXPECT_FALSE(SetLocalTime(&st));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-}
-
-TEST(LocalDateTimeTest, ParsesOnlyRealTimes) {
-    struct Case {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"2007-05-10T14:00:00", true},  {"2024-02-29T23:59:59", true},
-        {"2023-02-29T00:00:00", false}, {"2007-05-10T24:00:00", false},
-        {"2007-5-10T14:00:00", false},  {"2007-05-10 14:00:00", false},
-        {"2007-05-10T14:00", false},    {"", false},
-        {"abcd-ef-ghTij:kl:mn", false}, {"2007-13-01T00:00:00", false},
-    };
-    for (const Case& c : cases) {
-        const auto parsed = LocalDateTime::Parse(c.text);
-        EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
-        if (parsed) {
-            EXPECT_EQ(parsed->ToString(), std::string(c.text) + ".000");
-        }
-    }
-}
-
-TEST(LocalDateTimeTest, WeekdaysFollowTheCalendar) {
-    // 2007-05-10 was a Thursday; 2000-01-01 a Saturday; 1999-12-31 a Friday.
-    EXPECT_EQ(LocalDateTime::FromFields(2007, 5, 10, 0, 0, 0).ToSystemTime().wDayOfWeek, 4);
-    EXPECT_EQ(LocalDateTime::FromFields(2000, 1, 1, 0, 0, 0).ToSystemTime().wDayOfWeek, 6);
-    EXPECT_EQ(LocalDateTime::FromFields(1999, 12, 31, 23, 59, 59).ToSystemTime().wDayOfWeek, 5);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "winstring.h"
 
 namespace {

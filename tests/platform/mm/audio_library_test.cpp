@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/hardware/event_log.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/mm/capture_sink.h"
 #include "platform/mm/wave_output.h"
 #include "sound/audio_library.h"
