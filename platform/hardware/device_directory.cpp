@@ -63,6 +63,26 @@ std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     return InstallShippedFiles(fs);
 }
 
+// `dir` made absolute, in *root.
+std::optional<std::string> DeviceRoot(const std::filesystem::path& dir,
+                                      std::filesystem::path& root) {
+    if (dir.empty())
+        return std::string("no device directory: give --device DIR or set ORLIVAN_DEVICE");
+    std::error_code ec;
+    root = std::filesystem::absolute(dir, ec).lexically_normal();
+    if (ec) return Problem(dir, "cannot use the device directory", ec.value());
+    return std::nullopt;
+}
+
+DevicePaths PathsUnder(const std::filesystem::path& root) {
+    DevicePaths paths;
+    paths.root = root;
+    paths.fs = root / "fs";
+    paths.run = root / "run";
+    paths.registry = root / "registry.db";
+    return paths;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDeviceDirectory() {
@@ -147,22 +167,16 @@ bool IsProgramFile(std::u16string_view phonePath) {
 }
 
 std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out) {
-    if (dir.empty())
-        return std::string("no device directory: give --device DIR or set ORLIVAN_DEVICE");
+    std::filesystem::path root;
+    if (auto error = DeviceRoot(dir, root)) return error;
     std::error_code ec;
-    const std::filesystem::path root = std::filesystem::absolute(dir, ec).lexically_normal();
-    if (ec) return Problem(dir, "cannot use the device directory", ec.value());
     std::filesystem::create_directories(root, ec);
     if (ec && !std::filesystem::is_directory(root)) {
         return Problem(root, "cannot create the device directory", ec.value());
     }
     if (!std::filesystem::is_directory(root)) return root.string() + ": not a directory";
 
-    DevicePaths paths;
-    paths.root = root;
-    paths.fs = root / "fs";
-    paths.run = root / "run";
-    paths.registry = root / "registry.db";
+    const DevicePaths paths = PathsUnder(root);
     const std::filesystem::path modelFile = root / "device.toml";
 
     // First use: the file tree first, device.toml last, so that a process that finds
@@ -187,6 +201,16 @@ std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceMo
     SetDevicePaths(paths);
     SetCurrentModel(model);
     out = std::move(model);
+    return std::nullopt;
+}
+
+std::optional<std::string> UseExistingDevice(const std::filesystem::path& dir) {
+    std::filesystem::path root;
+    if (auto error = DeviceRoot(dir, root)) return error;
+    std::error_code ec;
+    if (!std::filesystem::exists(root, ec)) return root.string() + ": no such device directory";
+    if (!std::filesystem::is_directory(root, ec)) return root.string() + ": not a directory";
+    SetDevicePaths(PathsUnder(root));
     return std::nullopt;
 }
 

@@ -22,6 +22,9 @@ std::filesystem::path DefaultDeviceDirectory();
 // one-line error (a damaged device.toml: "DIR/device.toml:7: expected a whole number for
 // screen.width") and changes nothing on disk that exists already.
 std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out);
+// The device in `dir` as it stands, for tools that only read it: sets the device paths and
+// creates nothing. A one-line error when `dir` is not an existing directory.
+std::optional<std::string> UseExistingDevice(const std::filesystem::path& dir);
 
 // A program file of the phone is a small text file that stands for one of the programs
 // built into this binary: its first line is "#!orlivan NAME". The program's own

@@ -27,9 +27,9 @@ void Reg(const std::filesystem::path& device, const std::vector<std::string>& ar
 }  // namespace
 
 ScheduledRun::ScheduledRun() : device_(dir_.path() / "device") {
-    // The registry tool makes the device with its default model and the program installed;
-    // on a fresh phone the program's key is not there yet, which the query reports.
-    RegTool(device_, {"query", kKey});
+    // The registry tool makes the device with its default model and the program installed,
+    // and an empty registry: on a fresh phone the program's key is not there yet.
+    Reg(device_, {"add", "HKCU"});
     EXPECT_TRUE(std::filesystem::exists(device_ / "device.toml"));
 }
 

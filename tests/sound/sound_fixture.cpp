@@ -142,8 +142,8 @@ long SoundPhoneTest::ShownMs(const std::string& title) const {
 }
 
 PhoneRun::PhoneRun() : device_(dir_.path() / "device") {
-    // Made as a new phone makes it: the default model, the shipped files.
-    Reg({"query", "HKCU"});
+    // Made as a new phone makes it: the default model, the shipped files, an empty registry.
+    Reg({"add", "HKCU"});
 }
 
 std::filesystem::path PhoneRun::programFolder() const {

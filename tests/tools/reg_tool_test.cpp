@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,21 @@ std::string ReadText(const std::filesystem::path& file) {
 void WriteText(const std::filesystem::path& file, std::string_view text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The words of a command line, for a trace.
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const auto& word : words) joined += word + " ";
+    return joined;
+}
+
+// An error as scripts read it: one line, named after the tool.
+::testing::AssertionResult OneErrorLine(const std::string& err) {
+    if (err.rfind("orlivan-reg: ", 0) == 0 && std::count(err.begin(), err.end(), '\n') == 1 &&
+        err.back() == '\n')
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not one error line: " << err;
 }
 
 class RegToolTest : public ::testing::Test {
@@ -187,13 +203,10 @@ TEST_F(RegToolTest, BadCommandsFailWithOneLineAndTouchNothing) {
         {"import", "a.reg", "b.reg"},
     };
     for (const auto& args : cases) {
-        std::string joined;
-        for (const auto& word : args) joined += word + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(Joined(args));
         const Outcome outcome = Tool(args);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err.rfind("orlivan-reg: ", 0), 0u) << outcome.err;
-        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_TRUE(OneErrorLine(outcome.err));
         EXPECT_FALSE(std::filesystem::exists(db())) << "a bad command opens nothing";
     }
     EXPECT_EQ(Tool({"--frob", "query", "HKCU"}).status, 1);
@@ -376,6 +389,59 @@ TEST_F(RegToolTest, TheDeviceComesFromTheEnvironmentAndIsCreatedWhenAbsent) {
     EXPECT_TRUE(std::filesystem::exists(fresh / "registry.db"));
 }
 
+// Help as people ask for it: users of the registry tool type /?.
+TEST_F(RegToolTest, HelpListsEveryCommandAndFlagHoweverItIsAskedFor) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"/?"},   {"-h"},          {"--help"},       {"help"},
+        {"HELP"}, {"query", "/?"}, {"export", "/?"}, {"add", "HKCU\\a", "/v", "x", "/?"},
+    };
+    const std::string usage = RunPlain({"/?"}).out;
+    for (const auto& args : cases) {
+        SCOPED_TRACE(Joined(args));
+        const Outcome outcome = Tool(args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, usage);
+        EXPECT_FALSE(std::filesystem::exists(device())) << "help opens nothing";
+    }
+    for (const char* word : {"query", "add", "delete", "export", "import", "/v NAME", "/ve", "/va",
+                             "/s", "/t TYPE", "/d DATA", "/f", "/y", "--device DIR", "--version",
+                             "REG_SZ", "REG_DWORD", "REG_MULTI_SZ", "REG_BINARY"}) {
+        EXPECT_NE(usage.find(word), std::string::npos) << word << " missing from\n" << usage;
+    }
+}
+
+// A query or an export names a device that is there: a mistyped folder must not become a
+// new phone.
+TEST_F(RegToolTest, QueryAndExportNeverMakeADevice) {
+    const std::filesystem::path absent = dir_.path() / "absent";
+    const std::filesystem::path empty = dir_.path() / "empty";
+    std::filesystem::create_directories(empty);
+    for (const std::filesystem::path& where : {absent, empty}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"query", "HKCU"},
+              {"query", "HKCU\\SoftWare\\Orlivan", "/v", "0Mode"},
+              {"export", "HKCU\\SoftWare\\Orlivan", file("out.reg").string()}}) {
+            std::vector<std::string> words = {"--device", where.string()};
+            words.insert(words.end(), args.begin(), args.end());
+            SCOPED_TRACE(Joined(words));
+            const Outcome outcome = RunPlain(words);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_TRUE(OneErrorLine(outcome.err));
+        }
+    }
+    EXPECT_EQ(RunPlain({"--device", absent.string(), "query", "HKCU"}).err,
+              "orlivan-reg: " + absent.string() + ": no such device directory\n");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+    EXPECT_TRUE(std::filesystem::is_empty(empty));
+    EXPECT_FALSE(std::filesystem::exists(file("out.reg")));
+    // The commands that change a registry still make the device they name.
+    EXPECT_EQ(RunPlain({"--device", absent.string(), "add", "HKCU"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(absent / "device.toml"));
+    EXPECT_EQ(RunPlain({"--device", absent.string(), "query", "HKCU"}).status, 0);
+}
+
 // The real executable, as scripts run it.
 TEST_F(RegToolTest, TheExecutableKeepsItsContract) {
     const char* binaryDir = std::getenv("ORLIVAN_BINARY_DIR");
@@ -395,6 +461,8 @@ TEST_F(RegToolTest, TheExecutableKeepsItsContract) {
     EXPECT_EQ(ReadText(file("out")),
               "HKEY_CURRENT_USER\\SoftWare\\Orlivan\n    0sTime    REG_SZ    2007-5-10 6:0:0\n\n");
     EXPECT_EQ(run("delete 'HKCU\\SoftWare\\Orlivan'"), 1) << "no answer, nothing deleted";
+    EXPECT_EQ(run("'/?'"), 0);
+    EXPECT_EQ(ReadText(file("out")).rfind("usage: orlivan-reg", 0), 0u) << ReadText(file("out"));
     EXPECT_EQ(run("frob"), 1);
     EXPECT_EQ(ReadText(file("err")),
               "orlivan-reg: unknown command frob (query, add, delete, export or import)\n");

@@ -25,14 +25,32 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orlivan-reg [--device DIR] COMMAND\n"
-    "  query KEY [/v NAME | /ve] [/s]\n"
+    "       orlivan-reg --help | -h | /? | help\n"
+    "       orlivan-reg --version\n"
+    "commands:\n"
+    "  query KEY [/v NAME | /ve] [/s]          show the key's values and subkeys\n"
     "  add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
-    "  delete KEY [/v NAME | /ve | /va] [/f]\n"
-    "  export KEY FILE.reg [/y]\n"
-    "  import FILE.reg\n"
+    "                                          create the key, or set one value in it\n"
+    "  delete KEY [/v NAME | /ve | /va] [/f]   delete the key with all below it, or values\n"
+    "  export KEY FILE.reg [/y]                write the key and all below it to FILE.reg\n"
+    "  import FILE.reg                         make the changes FILE.reg holds\n"
+    "flags:\n"
+    "  /v NAME       the value NAME             /ve   the default (unnamed) value\n"
+    "  /va           every value of the key     /s    every subkey below, with its values\n"
+    "  /t TYPE       REG_SZ (the default), REG_DWORD, REG_EXPAND_SZ, REG_MULTI_SZ,\n"
+    "                REG_BINARY, REG_NONE, REG_DWORD_BIG_ENDIAN or REG_LINK\n"
+    "  /d DATA       text for REG_SZ, REG_EXPAND_SZ and REG_LINK; a number (12 or 0xc)\n"
+    "                for the DWORD types; items parted by \\0 for REG_MULTI_SZ; two hex\n"
+    "                digits a byte for the others\n"
+    "  /f            overwrite or delete without asking\n"
+    "  /y            replace FILE.reg without asking\n"
+    "  /?            this text\n"
+    "  --device DIR  the device (also --device=DIR; default $ORLIVAN_DEVICE, else\n"
+    "                $XDG_DATA_HOME/orlivan/device, else ~/.local/share/orlivan/device)\n"
     "KEY is HKCU\\path (also HKEY_CURRENT_USER, HKLM, HKCR, HKU); names ignore case.\n"
-    "TYPE is REG_SZ (the default), REG_DWORD, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY or\n"
-    "REG_NONE. The device is DIR, else $ORLIVAN_DEVICE, else $XDG_DATA_HOME/orlivan/device.\n";
+    "add, delete and import create the device when it is not there; query and export\n"
+    "never do. Exit status: 0 done, 1 a bad command or file, no such key or value, or\n"
+    "not confirmed (nothing is changed), 2 the device or its registry cannot be used.\n";
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -113,6 +131,9 @@ int RegTool::Run(const std::vector<std::string>& args) {
         return kFailed;
     }
     switch (request.command) {
+        case Command::Help:
+            out_ << kUsage;
+            return kOk;
         case Command::Query:
             return Query(request);
         case Command::Add:
@@ -151,6 +172,9 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
     } else if (command == "import") {
         request->command = Command::Import;
         allowed = "";
+    } else if (command == "help" || command == "/?" || command == "-h" || command == "--help") {
+        request->command = Command::Help;
+        return true;
     } else {
         Fail("unknown command " + words[0] + " (query, add, delete, export or import)");
         return false;
@@ -161,6 +185,11 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
         const std::string option = Lower(word);
+        // Help among a command's options, as in "query /?".
+        if (option == "/?") {
+            request->command = Command::Help;
+            return true;
+        }
         // Only the option names are options: /tmp/a.reg is a file.
         if (std::string_view(" /v /ve /va /s /t /d /f /y ").find(" " + option + " ") ==
             std::string_view::npos) {
@@ -235,15 +264,22 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
     return true;
 }
 
-int RegTool::OpenRegistry() {
-    // The device is opened as the phone opens it, created with its default model when absent.
+int RegTool::OpenRegistry(Access access) {
     if (device_.empty()) device_ = platform::DefaultDeviceDirectory();
+    // A change opens the device as the phone opens it, created with its default model when
+    // absent; a reading leaves a device that is not there alone.
     platform::DeviceModel model;
-    if (auto problem = platform::OpenDevice(device_, model)) {
+    if (auto problem = access == Access::Change ? platform::OpenDevice(device_, model)
+                                                : platform::UseExistingDevice(device_)) {
         err_ << "orlivan-reg: " << *problem << "\n";
         return kUnusable;
     }
     const std::filesystem::path file = platform::GetDevicePaths().registry;
+    std::error_code ec;
+    if (access == Access::Read && !std::filesystem::exists(file, ec)) {
+        err_ << "orlivan-reg: " << file.string() << ": no registry on this device\n";
+        return kUnusable;
+    }
     if (auto problem = platform::RegistryStore::Check(file)) {
         err_ << "orlivan-reg: " << *problem << "\n";
         return kUnusable;
@@ -294,7 +330,7 @@ void RegTool::PrintKey(platform::RegistryKeyId id, const RegKeyPath& path, bool 
 }
 
 int RegTool::Query(const Request& request) {
-    if (const int status = OpenRegistry(); status != kOk) return status;
+    if (const int status = OpenRegistry(Access::Read); status != kOk) return status;
     RegKeyPath stored;
     platform::RegistryKeyId id = 0;
     platform::RegistryError error = ResolveKey(*store_, request.key, &stored, &id);
@@ -331,7 +367,7 @@ int RegTool::Add(const Request& request) {
         std::string problem;
         if (!ParseData(type, text, &data, &problem)) return Fail(problem);
     }
-    if (const int status = OpenRegistry(); status != kOk) return status;
+    if (const int status = OpenRegistry(Access::Change); status != kOk) return status;
 
     const platform::RegistryKeyId root = platform::RegistryStore::RootId(request.key.root);
     platform::RegistryBatch batch;
@@ -359,7 +395,7 @@ int RegTool::Delete(const Request& request) {
     if (request.key.path.empty() && !request.value && !request.allValues) {
         return Fail("a root key cannot be deleted");
     }
-    if (const int status = OpenRegistry(); status != kOk) return status;
+    if (const int status = OpenRegistry(Access::Change); status != kOk) return status;
     RegKeyPath stored;
     platform::RegistryKeyId id = 0;
     platform::RegistryError error = ResolveKey(*store_, request.key, &stored, &id);
@@ -399,7 +435,7 @@ int RegTool::Delete(const Request& request) {
 }
 
 int RegTool::Export(const Request& request) {
-    if (const int status = OpenRegistry(); status != kOk) return status;
+    if (const int status = OpenRegistry(Access::Read); status != kOk) return status;
     std::string text;
     std::string problem;
     const platform::RegistryError error = RegFile::Export(*store_, request.key, &text, &problem);
@@ -435,7 +471,7 @@ int RegTool::Import(const Request& request) {
     if (!RegFile::Parse(bytes, &batch, &line, &problem)) {
         return Fail(request.file.string() + ":" + std::to_string(line) + ": " + problem);
     }
-    if (const int status = OpenRegistry(); status != kOk) return status;
+    if (const int status = OpenRegistry(Access::Change); status != kOk) return status;
     const platform::RegistryError error = store_->Apply(batch);
     if (error != platform::RegistryError::None) return StoreFailure(error);
     out_ << "The operation completed successfully.\n";

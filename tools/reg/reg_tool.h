@@ -19,6 +19,7 @@ namespace regtool {
 //   orlivan-reg [--device DIR] delete KEY [/v NAME | /ve | /va] [/f]
 //   orlivan-reg [--device DIR] export KEY FILE.reg [/y]
 //   orlivan-reg [--device DIR] import FILE.reg
+//   orlivan-reg --help | -h | /? | help (also "COMMAND ... /?"): the usage, exit status 0
 // A command either does all it was asked or changes nothing. Questions (overwrite? delete?)
 // are answered on the input stream; /f and /y answer yes beforehand.
 class RegTool {
@@ -31,7 +32,7 @@ public:
     int Run(const std::vector<std::string>& args);
 
 private:
-    enum class Command { Query, Add, Delete, Export, Import };
+    enum class Command { Query, Add, Delete, Export, Import, Help };
     struct Request {
         Command command = Command::Query;
         RegKeyPath key;
@@ -46,7 +47,9 @@ private:
 
     int Fail(const std::string& message);
     bool ParseRequest(const std::vector<std::string>& words, Request* request);
-    int OpenRegistry();
+    // Read: the device and its registry must be there; Change creates them when absent.
+    enum class Access { Read, Change };
+    int OpenRegistry(Access access);
     bool Confirm(const std::string& question);
 
     int Query(const Request& request);
