@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "winuser.h"
+
 namespace platform {
 
 namespace {
@@ -13,10 +15,12 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"softleft", 112}, {"softright", 113}, {"talk", 114}, {"end", 115},   {"home", 91},
-    {"back", 27},      {"action", 13},     {"up", 38},    {"down", 40},   {"left", 37},
-    {"right", 39},     {"star", 119},      {"hash", 120}, {"volup", 117}, {"voldown", 118},
-    {"record", 121},   {"jog", 131},
+    {"softleft", VK_TSOFT1}, {"softright", VK_TSOFT2}, {"talk", VK_TTALK},
+    {"end", VK_TEND},        {"home", VK_THOME},       {"back", VK_TBACK},
+    {"action", VK_TACTION},  {"up", VK_TUP},           {"down", VK_TDOWN},
+    {"left", VK_TLEFT},      {"right", VK_TRIGHT},     {"star", VK_TSTAR},
+    {"hash", VK_TPOUND},     {"volup", VK_TVOLUMEUP},  {"voldown", VK_TVOLUMEDOWN},
+    {"record", VK_TRECORD},  {"jog", VK_TJOG},
 };
 
 std::optional<unsigned long long> ParseNumber(std::string_view text) {
@@ -50,7 +54,8 @@ std::optional<unsigned> ParseKeyName(const std::string& word) {
     for (const KeyName& k : kKeys) {
         if (word == k.name) return k.vk;
     }
-    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return static_cast<unsigned>(word[0]);
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
+        return static_cast<unsigned>(VK_T0 + (word[0] - '0'));
     if (auto n = ParseNumber(word); n && *n >= 1 && *n <= 254) return static_cast<unsigned>(*n);
     return std::nullopt;
 }
