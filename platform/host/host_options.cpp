@@ -141,7 +141,8 @@ const char* HostUsage() {
            "  --script FILE       run the commands of FILE in virtual time ('-' for stdin)\n"
            "  --events FILE       write the event log to FILE as JSON lines ('-' for stdout)\n"
            "  --capture FILE.wav  write everything the phone plays to FILE.wav\n"
-           "  -h, --help, --version\n"
+           "  -h, --help          this help\n"
+           "  --version           the version\n"
            "  --OPTION=VALUE is the same as --OPTION VALUE; the host options end at the first\n"
            "  other word or at --, and what follows is the program's command line.\n";
 }

@@ -222,7 +222,11 @@ int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) 
     const HostOptions& options = parsed.options;
     if (options.help) {
         std::fputs(HostUsage(), stdout);
+        std::fputs(ScriptUsage().c_str(), stdout);
         std::fputs(DesktopKeyHelp(), stdout);
+        std::puts(
+            "the whole reference (options, scripts, window dumps, the event log):\n"
+            "  docs/automation.md");
         return 0;
     }
     if (options.version) {

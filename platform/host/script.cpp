@@ -60,6 +60,40 @@ std::optional<unsigned> ParseKeyName(const std::string& word) {
     return std::nullopt;
 }
 
+std::vector<std::string> ScriptKeyNames() {
+    std::vector<std::string> names;
+    for (const KeyName& k : kKeys) names.emplace_back(k.name);
+    return names;
+}
+
+std::string ScriptUsage() {
+    std::string usage =
+        "script commands (one a line; # begins a comment):\n"
+        "  wait DURATION       let the phone run: 750ms, 10s, 5m, 2h or plain seconds\n"
+        "  key K [K ...]       press and release each key in turn\n"
+        "  keydown K, keyup K  one edge of a key\n"
+        "  time YYYY-MM-DDTHH:MM:SS   set the phone's clock, as a user would\n"
+        "  screenshot FILE.png the phone's screen as it is now\n"
+        "  windows FILE.json   the window dump\n"
+        "  run [command line]  start the program again on this phone and wait for it to end\n"
+        "  poweron             turn the phone on again after it powered off\n"
+        "  quit                end the run now\n"
+        "script keys:";
+    std::size_t column = usage.size() - usage.rfind('\n') - 1;
+    std::vector<std::string> words = ScriptKeyNames();
+    words.back() += ',';
+    words.insert(words.end(), {"0-9,", "or", "a", "virtual-key", "number", "(1-254)"});
+    for (const std::string& word : words) {
+        if (column + 1 + word.size() > 90) {
+            usage += "\n ";
+            column = 1;
+        }
+        usage += ' ' + word;
+        column += 1 + word.size();
+    }
+    return usage + "\n";
+}
+
 std::optional<unsigned long long> ParseDuration(const std::string& word) {
     struct Unit {
         const char* suffix;

@@ -80,12 +80,57 @@ TEST_F(PhoneStartTest, UnusableOptionsAndScriptsExitTwoWithOneLine) {
          "orlivan: " + file("bad.txt").string() + ":2: unknown key \"softmiddle\""},
         {{"--script", file("missing.txt").string()},
          "orlivan: cannot read script " + file("missing.txt").string()},
+        {{"--nonsense"}, "orlivan: unknown option --nonsense (see orlivan --help)"},
+        {{"-x", "Hide"}, "orlivan: unknown option -x (see orlivan --help)"},
     };
     for (const Case& c : cases) {
         const auto r = Phone(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(PhoneStartTest, HelpListsTheOptionsTheScriptCommandsAndTheKeysAndStartsNothing) {
+    const char* const listed[] = {
+        "--device DIR",
+        "--screen WxH",
+        "--pocketpc",
+        "--os",
+        "--headless",
+        "--clock",
+        "--script FILE",
+        "--events FILE",
+        "--capture FILE.wav",
+        "--version",
+        "wait DURATION",
+        "key K",
+        "keydown K",
+        "keyup K",
+        "time YYYY",
+        "screenshot FILE",
+        "windows FILE",
+        "run [command line]",
+        "poweron",
+        "quit",
+        "docs/automation.md",
+    };
+    const char* const keys[] = {"softleft", "softright", "talk",    "end",    "home",  "back",
+                                "action",   "up",        "down",    "left",   "right", "star",
+                                "hash",     "volup",     "voldown", "record", "jog"};
+    for (const char* word : {"-h", "--help"}) {
+        SCOPED_TRACE(word);
+        const auto r = Phone({word, "Hide"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        for (const char* text : listed) EXPECT_NE(r.out.find(text), std::string::npos) << text;
+        for (const char* key : keys) {
+            bool named = false;
+            for (const char* after : {" ", ",", "\n"})
+                named = named || r.out.find(" " + std::string(key) + after) != std::string::npos;
+            EXPECT_TRUE(named) << key;
+        }
+        EXPECT_FALSE(std::filesystem::exists(device())) << "the phone was not turned on";
     }
 }
 

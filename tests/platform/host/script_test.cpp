@@ -52,6 +52,16 @@ TEST(ScriptTest, KeysByNameAreTheKeypadsCodes) {
     for (const auto& [name, vk] : cases) EXPECT_EQ(platform::ParseKeyName(name), vk) << name;
 }
 
+TEST(ScriptTest, TheUsageNamesEveryKeyOfTheTable) {
+    const std::string usage = platform::ScriptUsage();
+    const std::vector<std::string> names = platform::ScriptKeyNames();
+    EXPECT_EQ(names.size(), 17u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(platform::ParseKeyName(name)) << name;
+        EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
+    }
+}
+
 TEST(ScriptTest, ABadLineIsNamedAndNothingRuns) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1s\nfly away\n", "s.txt:2: unknown command \"fly\""},
