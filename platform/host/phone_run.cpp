@@ -88,11 +88,12 @@ void WaitForPhoneProcesses() {
     while (ProcessLauncher::Instance().Running() > 0) Sleep(1);
 }
 
+// An executable built without the program: the phone with its shell alone.
 void ReportPhone(const std::filesystem::path& device, const DeviceModel& model) {
     std::printf(
         "orlivan: the phone is on: device %s, %dx%d %s, OS %u.%u\n"
-        "orlivan: it has its files, registry, clock, processes and event log; its screen\n"
-        "orlivan: (windows, shell, SDL window) and the program's windows are not built yet.\n",
+        "orlivan: no program is built into this executable: the phone shows its shell and\n"
+        "orlivan: home screen only.\n",
         device.c_str(), model.screen.width, model.screen.height,
         model.platform == PlatformType::PocketPC ? "PocketPC" : "Smartphone", model.os.major,
         model.os.minor);
