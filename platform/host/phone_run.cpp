@@ -1,5 +1,6 @@
 #include "platform/host/phone_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,6 +82,14 @@ std::vector<std::string> ChildHostOptions(const std::filesystem::path& device,
         std::to_string(model.os.major) + "." + std::to_string(model.os.minor)};
     if (model.platform == PlatformType::PocketPC) options.push_back("--pocketpc");
     return options;
+}
+
+// Empties `file`, or creates it; false when it cannot be written.
+bool EmptyFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // The phone's other processes end before it goes down.
@@ -245,11 +254,15 @@ std::string PhoneRun::StartClock() {
     return "";
 }
 
+// The first process of a run begins the log afresh; the processes the phone starts, and
+// the phone when it boots again, go on with it.
 std::string PhoneRun::OpenEventLog() {
     const std::string events = options_.events ? *options_.events
                                : inherited_    ? inherited_->events
                                                : "";
-    if (!events.empty() && !EventLog::Instance().Open(events))
+    if (events.empty()) return "";
+    const bool fresh = !inherited_ && !boot_ && events != "-";
+    if ((fresh && !EmptyFile(events)) || !EventLog::Instance().Open(events))
         return "cannot write the event log " + events;
     if (!inherited_) LogEvent("boot");
     return "";

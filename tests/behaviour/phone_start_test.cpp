@@ -54,6 +54,24 @@ TEST_F(PhoneStartTest, AScriptedRunStartsTheProgramAgainAndLogsIt) {
     EXPECT_EQ(processes[1]["pid"], processes[0]["pid"]);
 }
 
+TEST_F(PhoneStartTest, EachRunBeginsItsEventLogAfreshAndWhatItStartsWritesOn) {
+    Write("e.log", "{\"t\":\"2001-01-01T00:00:00.000\",\"ev\":\"boot\"}\n");
+    Write("s.txt", "wait 1s\nrun Close\nwait 1s\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto r =
+            Phone({"--script", file("s.txt").string(), "--events", file("e.log").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto events = ReadEvents(file("e.log"));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front()["ev"], "boot");
+        EXPECT_EQ(events.front()["t"], "2007-05-10T08:00:00.000");
+        EXPECT_EQ(EventsOf(events, "boot").size(), 1u) << "this run's boot only";
+        // The process the phone started opened the same log and left what was there.
+        EXPECT_EQ(EventsOf(events, "process").size(), 2u);
+    }
+}
+
 TEST_F(PhoneStartTest, TwoRunsOfOneScriptGiveTheSameLog) {
     Write("s.txt", "wait 1s\nrun Close\ntime 2007-05-10T13:59:59\nwait 2s\nkey 5 action\nrun\n");
     std::string logs[2];
