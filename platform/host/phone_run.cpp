@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,8 @@ private:
     std::filesystem::path device_;
     std::unique_ptr<DeviceSession> session_;
     std::unique_ptr<PhoneWindow> window_;
+    // The dialog thread of the program on the screen, once it runs.
+    std::atomic<DWORD> programThread_{0};
 };
 
 int PhoneRun::Run() {
@@ -312,7 +315,8 @@ std::string PhoneRun::StartShell() {
 std::string PhoneRun::StartProgram() {
     ScreenProgram& screenProgram = ScreenProgram::Instance();
     if (program_.winMain != nullptr) {
-        screenProgram.SetEntry([winMain = program_.winMain](std::u16string commandLine) {
+        screenProgram.SetEntry([this, winMain = program_.winMain](std::u16string commandLine) {
+            programThread_ = GetCurrentThreadId();
             return static_cast<DWORD>(
                 winMain(ProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL));
         });
@@ -329,7 +333,7 @@ std::string PhoneRun::StartProgram() {
 
 // The run ends with the script, whatever the program is doing, or when the phone goes down.
 PhoneRun::Ending PhoneRun::RunScript() {
-    PhoneScriptTarget target;
+    PhoneScriptTarget target(programThread_);
     ScriptRunner runner(script_.commands, *options_.script, target);
     if (boot_) runner.ResumeAt(boot_->next, boot_->waitLeft);
     PhonePower& power = PhonePower::Instance();

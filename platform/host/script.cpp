@@ -75,7 +75,9 @@ std::string ScriptUsage() {
         "  time YYYY-MM-DDTHH:MM:SS   set the phone's clock, as a user would\n"
         "  screenshot FILE.png the phone's screen as it is now\n"
         "  windows FILE.json   the window dump\n"
-        "  run [command line]  start the program again on this phone and wait for it to end\n"
+        "  run [command line]  start the program, as tapping its icon would, and wait until\n"
+        "                      the started process has ended, or has settled: it has shown\n"
+        "                      its first window and the phone is idle\n"
         "  poweron             turn the phone on again after it powered off\n"
         "  quit                end the run now\n"
         "script keys:";

@@ -21,6 +21,10 @@ protected:
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(file(name), std::ios::binary) << text;
     }
+    static nlohmann::json ReadJson(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
     std::string Read(const std::filesystem::path& path) const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
@@ -83,6 +87,87 @@ TEST_F(PhoneStartTest, TwoRunsOfOneScriptGiveTheSameLog) {
     }
     EXPECT_FALSE(logs[0].empty());
     EXPECT_EQ(logs[0], logs[1]);
+}
+
+// The main window of the program in a window dump, or null.
+nlohmann::json MainWindow(const nlohmann::json& dump) {
+    for (const auto& w : dump["windows"]) {
+        if (w["class"] == "Dialog" && w["title"] == "鸣钟精灵 ") return w;
+    }
+    return nullptr;
+}
+
+TEST_F(PhoneStartTest, RunBringsUpAProgramThatHasGoneAndTheScriptGoesOnOnceItHasSettled) {
+    struct Case {
+        const char* what;
+        std::string tasks;   // a registry file for the program, or none
+        std::string before;  // the script up to `run`, which leaves no program on the screen
+        const char* runAt;
+    };
+    const Case cases[] = {
+        {"left through its menu", "", "wait 2s\nkey softright up action\nwait 1s\n",
+         "2007-05-10T08:00:03.300"},
+        // The countdown takes ten seconds; the booted phone's Startup folder is empty.
+        {"restarted by a task",
+         "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SoftWare\\Orlivan]\n"
+         "\"1Mode\"=dword:00000004\n\"1sTime\"=\"2007-5-10 8:0:30\"\n",
+         "wait 1m\n", "2007-05-10T08:01:00.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(device());
+        if (!c.tasks.empty()) {
+            Write("tasks.reg", c.tasks);
+            ASSERT_EQ(RunProcess(BuiltExecutable("orlivan-reg"),
+                                 {"--device", device().string(), "import", file("tasks.reg")})
+                          .status,
+                      0);
+        }
+        Write("s.txt", c.before + "windows " + file("gone.json").string() + "\nrun\nwindows " +
+                           file("up.json").string() + "\nwait 2s\nwindows " +
+                           file("on.json").string() + "\n");
+        const auto r =
+            Phone({"--script", file("s.txt").string(), "--events", file("e.log").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(MainWindow(ReadJson(file("gone.json"))).is_null());
+        // It came up at once, on the phone's screen: no other process was started for it.
+        const nlohmann::json up = ReadJson(file("up.json"));
+        EXPECT_EQ(up["time"], c.runAt);
+        const nlohmann::json main = MainWindow(up);
+        ASSERT_FALSE(main.is_null());
+        EXPECT_TRUE(main["visible"]);
+        EXPECT_EQ(main["process"], 1001);
+        EXPECT_EQ(up["foreground"], main["hwnd"]);
+        for (const auto& e : EventsOf(ReadEvents(file("e.log")), "process"))
+            EXPECT_NE(e["t"], c.runAt) << e.dump();
+        // And the script went on with it running.
+        const nlohmann::json on = ReadJson(file("on.json"));
+        ASSERT_FALSE(MainWindow(on).is_null());
+        EXPECT_EQ(MainWindow(on)["hwnd"], main["hwnd"]);
+    }
+}
+
+TEST_F(PhoneStartTest, RunHandsOverToTheRunningProgramAndWaitsForThatProcessToEnd) {
+    Write("s.txt", "wait 2s\nkey softleft\nwait 1s\nwindows " + file("hidden.json").string() +
+                       "\nrun\nwindows " + file("shown.json").string() + "\n");
+    const auto r = Phone({"--script", file("s.txt").string(), "--events", file("e.log").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json hidden = ReadJson(file("hidden.json"));
+    const nlohmann::json shown = ReadJson(file("shown.json"));
+    ASSERT_FALSE(MainWindow(hidden).is_null());
+    EXPECT_FALSE(MainWindow(hidden)["visible"]);
+    // The other process has shown the running program's window and ended, and the phone's
+    // time stood still meanwhile.
+    EXPECT_EQ(shown["time"], hidden["time"]);
+    ASSERT_FALSE(MainWindow(shown).is_null());
+    EXPECT_TRUE(MainWindow(shown)["visible"]);
+    EXPECT_EQ(MainWindow(shown)["hwnd"], MainWindow(hidden)["hwnd"]);
+    const auto processes = EventsOf(ReadEvents(file("e.log")), "process");
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_EQ(processes[0]["action"], "start");
+    EXPECT_EQ(processes[1]["action"], "exit");
+    EXPECT_EQ(processes[1]["code"], 0);
+    EXPECT_EQ(processes[1]["t"], hidden["time"]);
 }
 
 TEST_F(PhoneStartTest, UnusableOptionsAndScriptsExitTwoWithOneLine) {
