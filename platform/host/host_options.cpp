@@ -55,11 +55,17 @@ bool ParseInt(const std::string& text, int& out, int min, int max) {
     return ec == std::errc() && ptr == text.data() + text.size() && out >= min && out <= max;
 }
 
-bool ParsePair(const std::string& text, char separator, int& first, int& second, int max) {
+// "FIRSTsSECOND" (s the separator), each number from `min` to `max`, into the two fields.
+bool ParsePair(const std::string& text, char separator, int min, int max, std::optional<int>& first,
+               std::optional<int>& second) {
     const auto at = text.find(separator);
-    if (at == std::string::npos) return false;
-    return ParseInt(text.substr(0, at), first, 0, max) &&
-           ParseInt(text.substr(at + 1), second, 0, max);
+    int a = 0, b = 0;
+    if (at == std::string::npos || !ParseInt(text.substr(0, at), a, min, max) ||
+        !ParseInt(text.substr(at + 1), b, min, max))
+        return false;
+    first = a;
+    second = b;
+    return true;
 }
 
 // Why getopt_long refused `word`, the word it was reading; `code` is the option it found
@@ -85,25 +91,17 @@ std::string Take(int code, const std::string& v, HostOptions& o) {
             if (v.empty()) return "option --device needs a directory";
             o.device = v;
             break;
-        case kScreen: {
-            int w = 0, h = 0;
-            if (!ParsePair(v, 'x', w, h, 4096) || w < 1 || h < 1)
+        case kScreen:
+            if (!ParsePair(v, 'x', 1, 4096, o.screenWidth, o.screenHeight))
                 return "option --screen expects WIDTHxHEIGHT, not \"" + v + "\"";
-            o.screenWidth = w;
-            o.screenHeight = h;
             break;
-        }
         case kPocketPc:
             o.pocketPc = true;
             break;
-        case kOs: {
-            int major = 0, minor = 0;
-            if (!ParsePair(v, '.', major, minor, 99))
+        case kOs:
+            if (!ParsePair(v, '.', 0, 99, o.osMajor, o.osMinor))
                 return "option --os expects MAJOR.MINOR, not \"" + v + "\"";
-            o.osMajor = major;
-            o.osMinor = minor;
             break;
-        }
         case kHeadless:
             o.headless = true;
             break;
