@@ -45,11 +45,11 @@ const DesktopModule* LoadDesktop(std::string& error) {
 }
 
 const char* DesktopKeyHelp() {
-    return "keys: F5 or left Alt = left soft key, F6 or right Alt = right soft key,\n"
-           "      arrows = navigation, Enter = action, Esc or Backspace = back, Home = home,\n"
-           "      0-9, * (Shift+8 or keypad *), # (Shift+3) = keypad, F3 = talk, F4 = end,\n"
-           "      Page Up/Down = volume, F7 = record, F8 = jog dial, F11 = screenshot,\n"
-           "      F1 = this help, closing the window powers the phone off\n";
+    return "window keys: F5 or left Alt = left soft key, F6 or right Alt = right soft key,\n"
+           "  arrows = navigation, Enter = action, Esc or Backspace = back, Home = home,\n"
+           "  0-9, * (Shift+8 or keypad *), # (Shift+3) = keypad, F3 = talk, F4 = end,\n"
+           "  Page Up/Down = volume, F7 = record, F8 = jog dial, F11 = screenshot,\n"
+           "  F1 = this help, closing the window powers the phone off\n";
 }
 
 }  // namespace platform

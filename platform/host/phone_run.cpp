@@ -1,5 +1,6 @@
 #include "platform/host/phone_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,10 +10,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <thread>
 
-#include "platform/gdi/gdi.h"
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
@@ -20,7 +20,9 @@
 #include "platform/host/host_options.h"
 #include "platform/host/one_cpu.h"
 #include "platform/host/phone_boot.h"
+#include "platform/host/phone_script_target.h"
 #include "platform/host/phone_sound.h"
+#include "platform/host/phone_window.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
 #include "platform/kernel/clock.h"
@@ -29,7 +31,6 @@
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/process_launcher.h"
 #include "platform/kernel/program_launch.h"
-#include "platform/kernel/program_location.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/thread_registry.h"
 #include "platform/kernel/utf_convert.h"
@@ -38,10 +39,7 @@
 #include "platform/shell/profile_store.h"
 #include "platform/shell/screen_program.h"
 #include "platform/shell/shell.h"
-#include "platform/shell/shell_chrome.h"
 #include "platform/shell/startup_folder.h"
-#include "platform/user/keyboard.h"
-#include "platform/user/window_manager.h"
 
 namespace platform {
 
@@ -49,9 +47,20 @@ namespace {
 
 constexpr const char* kVersion = "orlivan 0.1.0";
 
+void Say(const std::string& message) { std::fprintf(stderr, "orlivan: %s\n", message.c_str()); }
+
 int Refuse(const std::string& message) {
-    std::fprintf(stderr, "orlivan: %s\n", message.c_str());
+    Say(message);
     return 2;
+}
+
+void PrintHelp() {
+    std::fputs(HostUsage(), stdout);
+    std::fputs(ScriptUsage().c_str(), stdout);
+    std::fputs(DesktopKeyHelp(), stdout);
+    std::puts(
+        "the whole reference (options, scripts, window dumps, the event log):\n"
+        "  docs/automation.md");
 }
 
 std::string SelfExecutable() {
@@ -76,313 +85,356 @@ std::vector<std::string> ChildHostOptions(const std::filesystem::path& device,
     return options;
 }
 
-// The phone's screen as it is now, at its native size.
-Surface ComposeScreen() {
-    Surface screen(CurrentModel().screen.width, CurrentModel().screen.height);
-    ComposePhoneScreen(screen);
-    return screen;
+// Empties `file`, or creates it; false when it cannot be written.
+bool EmptyFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
-
-// What a script drives: the keypad, the screen, the window dump and new processes.
-class PhoneScriptTarget : public ScriptTarget {
-public:
-    void Key(unsigned vk, bool down) override { PressKey(vk, down, KeySource::Keypad); }
-    std::string Screenshot(const std::string& file) override {
-        if (!WritePng(ComposeScreen(), file)) return "cannot write " + file;
-        return "";
-    }
-    std::string DumpWindows(const std::string& file) override {
-        const std::string text =
-            WindowManager::Instance().DumpWindows().dump(
-                2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-            "\n";
-        std::ofstream out(file, std::ios::binary);
-        if (!(out << text) || !out.flush()) return "cannot write " + file;
-        return "";
-    }
-    std::string RunProgram(const std::string& commandLine) override {
-        const auto id = StartProgramProcess(kProgramFile, ToUtf16(commandLine));
-        if (!id) return "the program could not be started";
-        ProcessLauncher::Instance().WaitFor(*id);
-        return "";
-    }
-};
 
 // The phone's other processes end before it goes down.
 void WaitForPhoneProcesses() {
     while (ProcessLauncher::Instance().Running() > 0) Sleep(1);
 }
 
-// The phone went down during a script: it boots again and the script goes on, or it is off
-// and the script says what follows. Returns an error line, or "" when the run ends.
-std::string FollowPowerInScript(const std::vector<std::string>& args, const ScriptParse& script,
-                                const std::string& text, const std::string& name,
-                                const ScriptRunner::Stop& stop) {
-    BootState state;
-    state.virtualClock = true;
-    state.localMs = Clock::Instance().LocalNow().ms;
-    state.script = text;
-    state.next = stop.next;
-    state.waitLeft = stop.waitLeft;
-    WaitForPhoneProcesses();
-    if (PhonePower::Instance().Requested() == PowerAction::PowerOff) {
-        const OffScript off =
-            RunWhileOff(script.commands, stop.next, stop.waitLeft, state.localMs, name);
-        if (off.outcome != OffScript::Outcome::PowerOn) return off.error;
-        state.localMs = off.localMs;
-        state.next = off.next;
-        state.waitLeft.reset();
-    }
-    FinishPhoneSound();
-    EventLog::Instance().Close();
-    return BootAgain(args, state);
-}
-
-// A screenshot from the window: a new numbered file in the current folder.
-std::string SaveWindowScreenshot() {
-    for (int n = 1; n < 10000; ++n) {
-        const std::string name = "orlivan-screen-" + std::to_string(n) + ".png";
-        if (std::filesystem::exists(name)) continue;
-        return WritePng(ComposeScreen(), name) ? "orlivan: screenshot " + name
-                                               : "orlivan: cannot write " + name;
-    }
-    return "orlivan: too many screenshots here";
-}
-
-// Shows the phone in a desktop window until the program ends, the phone goes down or the
-// user closes the window. Returns false when there is no display.
-bool RunInWindow(HANDLE programEnded, HANDLE goingDown, std::string& error) {
-    const DesktopModule* desktop = LoadDesktop(error);
-    if (desktop == nullptr) return false;
-    std::unique_ptr<DesktopWindow> window =
-        desktop->openWindow(CurrentModel().screen.width, CurrentModel().screen.height, error);
-    if (!window) return false;
-    std::fputs(DesktopKeyHelp(), stdout);
-    std::fflush(stdout);
-    std::uint64_t shown = ~std::uint64_t{0};
-    WindowManager::Instance().SetScreenChangedCallback(desktop->wake);
-    std::atomic<bool> running{true};
-    std::thread watcher;
-    {
-        // Wakes the window when the program has ended or the phone goes down.
-        watcher = std::thread([programEnded, goingDown, &running, desktop] {
-            const HANDLE waits[] = {programEnded, goingDown};
-            WaitForMultipleObjects(goingDown != nullptr ? 2 : 1, waits, FALSE, INFINITE);
-            running = false;
-            desktop->wake();
-        });
-    }
-    DesktopCallbacks callbacks;
-    callbacks.key = [](unsigned vk, bool down) { PressKey(vk, down, KeySource::Keypad); };
-    callbacks.frame = [&shown](DesktopFrame& frame) {
-        const std::uint64_t version = WindowManager::Instance().ScreenVersion();
-        if (version == shown) return false;
-        shown = version;
-        const Surface screen = ComposeScreen();
-        frame.width = screen.width();
-        frame.height = screen.height();
-        frame.pixels.resize(static_cast<std::size_t>(frame.width) *
-                            static_cast<std::size_t>(frame.height));
-        for (int y = 0; y < frame.height; ++y) {
-            const std::uint32_t* row = screen.Row(y);
-            std::copy(row, row + frame.width,
-                      frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
-        }
-        return true;
-    };
-    callbacks.screenshot = SaveWindowScreenshot;
-    callbacks.running = [&running] { return running.load(); };
-    const bool closed = window->Run(callbacks);
-    WindowManager::Instance().SetScreenChangedCallback(nullptr);
-    if (closed && watcher.joinable()) {
-        // Closing the window powers the phone off: the program does not get to finish.
-        FinishPhoneSound();
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
-    if (watcher.joinable()) watcher.join();
-    return true;
-}
-
+// An executable built without the program: the phone with its shell alone.
 void ReportPhone(const std::filesystem::path& device, const DeviceModel& model) {
     std::printf(
         "orlivan: the phone is on: device %s, %dx%d %s, OS %u.%u\n"
-        "orlivan: it has its files, registry, clock, processes and event log; its screen\n"
-        "orlivan: (windows, shell, SDL window) and the program's windows are not built yet.\n",
+        "orlivan: no program is built into this executable: the phone shows its shell and\n"
+        "orlivan: home screen only.\n",
         device.c_str(), model.screen.width, model.screen.height,
         model.platform == PlatformType::PocketPC ? "PocketPC" : "Smartphone", model.os.major,
         model.os.minor);
 }
 
-}  // namespace
+// One run of the phone in this process: the start-up, step by step in its order; then what
+// the run is for (the script, or the program in the window or without it); then the one way
+// down. Until the phone is on (its clock runs) nothing has started and a refusal returns
+// its status; from then on the run ends in GoDown, which ends the process.
+class PhoneRun {
+public:
+    PhoneRun(const std::vector<std::string>& args, const ProgramImage& program)
+        : args_(args), program_(program) {}
 
-int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) {
-    const HostOptionsResult parsed = ParseHostOptions(args);
+    int Run();
+
+private:
+    // How the run ends, and so what GoDown does.
+    struct Ending {
+        int status = 0;
+        std::string error;              // said on standard error
+        bool programEnded = false;      // the program ended of itself: the shell goes first
+        std::optional<BootState> boot;  // the phone boots again
+    };
+    // Status 2 with `error` said, or 0 without one.
+    static Ending EndWith(std::string error) {
+        Ending ending;
+        ending.status = error.empty() ? 0 : 2;
+        ending.error = std::move(error);
+        return ending;
+    }
+    using Step = std::string (PhoneRun::*)();
+
+    // The start-up. Each step returns an error line, or "" when done.
+    std::string ReadScript();
+    std::string OpenPhoneDevice();
+    std::string JoinSession();
+    std::string StartClock();
+    std::string OpenEventLog();
+    std::string StartSound();
+    std::string SeedProfiles();
+    std::string PrepareLaunches();
+    std::string TakeTurns();
+    std::string StartShell();
+    std::string StartProgram();
+
+    // What the run is for, up to how it ends.
+    Ending RunScript();
+    Ending FollowPowerInScript(const ScriptRunner::Stop& stop);
+    Ending RunProgram();
+
+    [[noreturn]] void GoDown(const Ending& ending);
+
+    const std::vector<std::string>& args_;
+    const ProgramImage& program_;
+    HostOptions options_;
+    // This image goes on with a run whose phone booted again.
+    std::optional<BootState> boot_;
+    // This is a process the phone started: it shares the screen of the one that owns it.
+    std::optional<InheritedLaunch> inherited_;
+    std::string scriptText_;
+    ScriptParse script_;
+    std::filesystem::path device_;
+    std::unique_ptr<DeviceSession> session_;
+    std::unique_ptr<PhoneWindow> window_;
+    // The dialog thread of the program on the screen, once it runs.
+    std::atomic<DWORD> programThread_{0};
+};
+
+int PhoneRun::Run() {
+    const HostOptionsResult parsed = ParseHostOptions(args_);
     if (!parsed.error.empty()) return Refuse(parsed.error + " (see orlivan --help)");
-    const HostOptions& options = parsed.options;
-    if (options.help) {
-        std::fputs(HostUsage(), stdout);
-        std::fputs(DesktopKeyHelp(), stdout);
+    options_ = parsed.options;
+    if (options_.help) {
+        PrintHelp();
         return 0;
     }
-    if (options.version) {
+    if (options_.version) {
         std::puts(kVersion);
         return 0;
     }
-
-    // A phone that boots again within the run goes on from where it went down.
-    const std::optional<BootState> boot = TakeBootState();
-    // The script is read whole first: a bad line stops the run before the phone starts.
-    std::string scriptText;
-    ScriptParse script;
-    if (options.script) {
-        if (boot && boot->script) {
-            scriptText = *boot->script;
-        } else if (*options.script == "-") {
-            scriptText.assign(std::istreambuf_iterator<char>(std::cin), {});
-        } else {
-            std::ifstream in(*options.script, std::ios::binary);
-            if (!in) return Refuse("cannot read script " + *options.script);
-            scriptText.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        std::istringstream text(scriptText);
-        script = ParseScript(text, *options.script);
-        if (!script.error.empty()) return Refuse(script.error);
+    boot_ = TakeBootState();
+    inherited_ = ReadInheritedLaunch();
+    for (const Step step :
+         {&PhoneRun::ReadScript, &PhoneRun::OpenPhoneDevice, &PhoneRun::JoinSession}) {
+        if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);
     }
+    // The phone is on.
+    for (const Step step : {&PhoneRun::StartClock, &PhoneRun::OpenEventLog, &PhoneRun::StartSound,
+                            &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
+                            &PhoneRun::TakeTurns, &PhoneRun::StartShell, &PhoneRun::StartProgram}) {
+        if (const std::string error = (this->*step)(); !error.empty()) GoDown(EndWith(error));
+    }
+    GoDown(options_.script ? RunScript() : RunProgram());
+}
 
-    const std::optional<InheritedLaunch> inherited = ReadInheritedLaunch();
-    const std::filesystem::path device =
-        options.device ? std::filesystem::path(*options.device) : DefaultDeviceDirectory();
+// The script is read whole first: a bad line stops the run before the phone starts. A
+// phone that boots again goes on with the script it had.
+std::string PhoneRun::ReadScript() {
+    if (!options_.script) return "";
+    if (boot_ && boot_->script) {
+        scriptText_ = *boot_->script;
+    } else if (*options_.script == "-") {
+        scriptText_.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(*options_.script, std::ios::binary);
+        if (!in) return "cannot read script " + *options_.script;
+        scriptText_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::istringstream text(scriptText_);
+    script_ = ParseScript(text, *options_.script);
+    return script_.error;
+}
+
+// The device directory, created when new, with the model this run asks for.
+std::string PhoneRun::OpenPhoneDevice() {
+    device_ = options_.device ? std::filesystem::path(*options_.device) : DefaultDeviceDirectory();
     DeviceModel model;
-    if (auto error = OpenDevice(device, model)) return Refuse(*error);
+    if (auto error = OpenDevice(device_, model)) return *error;
     ModelOverrides overrides;
-    overrides.screenWidth = options.screenWidth;
-    overrides.screenHeight = options.screenHeight;
-    if (options.pocketPc) overrides.platform = PlatformType::PocketPC;
-    if (options.osMajor) overrides.osMajor = static_cast<DWORD>(*options.osMajor);
-    if (options.osMinor) overrides.osMinor = static_cast<DWORD>(*options.osMinor);
-    if (auto error = CheckModelOverrides(overrides)) return Refuse(*error);
+    overrides.screenWidth = options_.screenWidth;
+    overrides.screenHeight = options_.screenHeight;
+    if (options_.pocketPc) overrides.platform = PlatformType::PocketPC;
+    if (options_.osMajor) overrides.osMajor = static_cast<DWORD>(*options_.osMajor);
+    if (options_.osMinor) overrides.osMinor = static_cast<DWORD>(*options_.osMinor);
+    if (auto error = CheckModelOverrides(overrides)) return *error;
     SetCurrentModel(model, overrides);
-    if (auto error = RegistryStore::Check(GetDevicePaths().registry)) return Refuse(*error);
+    if (auto error = RegistryStore::Check(GetDevicePaths().registry)) return *error;
+    return "";
+}
 
-    std::unique_ptr<DeviceSession> session = DeviceSession::Join(GetDevicePaths().run);
-    if (!session) return Refuse("cannot use " + GetDevicePaths().run.string());
-    const DWORD processId = inherited ? inherited->processId : session->AllocateProcessId();
-    SetPhoneProcessId(processId);
+// One of the device's processes, with the phone's number for it.
+std::string PhoneRun::JoinSession() {
+    session_ = DeviceSession::Join(GetDevicePaths().run);
+    if (!session_) return "cannot use " + GetDevicePaths().run.string();
+    SetPhoneProcessId(inherited_ ? inherited_->processId : session_->AllocateProcessId());
+    return "";
+}
 
+// Virtual time for a script and in whatever the phone starts from one; the local time of
+// --clock, of the parent process or of the boot the phone goes on from.
+std::string PhoneRun::StartClock() {
     const bool virtualTime =
-        boot ? boot->virtualClock
-             : options.script.has_value() || (inherited && inherited->virtualClock);
-    std::optional<LocalDateTime> start = options.clock;
-    if (inherited) start = LocalDateTime{inherited->localMs};
-    if (boot) start = LocalDateTime{boot->localMs};
-    Clock& clock = Clock::Instance();
-    clock.Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
+        boot_ ? boot_->virtualClock
+              : options_.script.has_value() || (inherited_ && inherited_->virtualClock);
+    std::optional<LocalDateTime> start = options_.clock;
+    if (inherited_) start = LocalDateTime{inherited_->localMs};
+    if (boot_) start = LocalDateTime{boot_->localMs};
+    Clock::Instance().Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
     if (virtualTime) KeepToThisCpu();
+    return "";
+}
 
-    const std::string events = options.events ? *options.events
-                               : inherited    ? inherited->events
-                                              : "";
-    if (!events.empty() && !EventLog::Instance().Open(events))
-        return Refuse("cannot write the event log " + events);
-    if (!inherited) LogEvent("boot");
-    // The speakers in a run in real time with its window; --capture in any run (up to the
-    // phone's first restart: the file is not begun again).
-    if (auto error = StartPhoneSound(boot ? std::nullopt : options.capture,
-                                     !options.headless && !virtualTime && !inherited, !inherited))
-        return Refuse(*error);
-    if (!inherited) SeedProfileRegistry();
+// The first process of a run begins the log afresh; the processes the phone starts, and
+// the phone when it boots again, go on with it.
+std::string PhoneRun::OpenEventLog() {
+    const std::string events = options_.events ? *options_.events
+                               : inherited_    ? inherited_->events
+                                               : "";
+    if (events.empty()) return "";
+    const bool fresh = !inherited_ && !boot_ && events != "-";
+    if ((fresh && !EmptyFile(events)) || !EventLog::Instance().Open(events))
+        return "cannot write the event log " + events;
+    if (!inherited_) LogEvent("boot");
+    return "";
+}
 
+// The speakers in a run in real time with its window; --capture in any run (up to the
+// phone's first restart: the file is not begun again).
+std::string PhoneRun::StartSound() {
+    const bool speakers = !options_.headless && !Clock::Instance().IsVirtual() && !inherited_;
+    if (auto error =
+            StartPhoneSound(boot_ ? std::nullopt : options_.capture, speakers, !inherited_))
+        return *error;
+    return "";
+}
+
+// At power-on a registry without sound profiles gets the model's.
+std::string PhoneRun::SeedProfiles() {
+    if (!inherited_) SeedProfileRegistry();
+    return "";
+}
+
+// How the phone starts the program again, and the program's resources.
+std::string PhoneRun::PrepareLaunches() {
     SetProgramLaunchSettings(
-        {SelfExecutable(), ChildHostOptions(device, CurrentModel()), session.get()});
-    if (program.resources != nullptr) RegisterModuleResources(ProgramInstance(), program.resources);
+        {SelfExecutable(), ChildHostOptions(device_, CurrentModel()), session_.get()});
+    if (program_.resources != nullptr)
+        RegisterModuleResources(ProgramInstance(), program_.resources);
+    return "";
+}
 
-    clock.AttachThread();
-    // The process that owns the screen runs the shell: its title bar, soft keys and home
-    // screen. Processes started by the phone share that screen.
-    if (!inherited && !Shell::Instance().Start()) return Refuse("the shell could not start");
-    // The program runs on the dialog thread; this thread runs the script, the window, or
-    // waits for the program to end. A phone that boots again starts what its Startup
-    // folder holds instead.
+// This thread runs the script, the window or the wait for the program: it takes its turns
+// with the phone's threads.
+std::string PhoneRun::TakeTurns() {
+    Clock::Instance().AttachThread();
+    return "";
+}
+
+// The process that owns the screen runs the shell: its title bar, soft keys and home
+// screen. Processes started by the phone share that screen.
+std::string PhoneRun::StartShell() {
+    if (!inherited_ && !Shell::Instance().Start()) return "the shell could not start";
+    return "";
+}
+
+// The program runs on the dialog thread. A phone that boots again starts what its Startup
+// folder holds instead.
+std::string PhoneRun::StartProgram() {
     ScreenProgram& screenProgram = ScreenProgram::Instance();
-    if (program.winMain != nullptr) {
-        screenProgram.SetEntry([&program](std::u16string commandLine) {
+    if (program_.winMain != nullptr) {
+        screenProgram.SetEntry([this, winMain = program_.winMain](std::u16string commandLine) {
+            programThread_ = GetCurrentThreadId();
             return static_cast<DWORD>(
-                program.winMain(ProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL));
+                winMain(ProgramInstance(), nullptr, commandLine.data(), SW_SHOWNORMAL));
         });
     }
-    if (boot) {
+    if (boot_) {
         RunStartupFolder();
-    } else if (program.winMain != nullptr) {
-        screenProgram.Start(ToUtf16(options.commandLine));
-    } else if (!options.script && !inherited) {
-        ReportPhone(device, CurrentModel());
+    } else if (program_.winMain != nullptr) {
+        screenProgram.Start(ToUtf16(options_.commandLine));
+    } else if (!options_.script && !inherited_) {
+        ReportPhone(device_, CurrentModel());
     }
-    PhonePower& power = PhonePower::Instance();
+    return "";
+}
 
-    int status = 0;
-    if (options.script) {
-        PhoneScriptTarget target;
-        ScriptRunner runner(script.commands, *options.script, target);
-        if (boot) runner.ResumeAt(boot->next, boot->waitLeft);
-        runner.StopWhen([&power] { return power.Requested().has_value(); });
-        std::string error = runner.Run();
-        if (error.empty() && runner.stopped()) {
-            error =
-                FollowPowerInScript(args, script, scriptText, *options.script, *runner.stopped());
-        }
-        if (!error.empty()) {
-            std::fprintf(stderr, "orlivan: %s\n", error.c_str());
-            status = 2;
-        }
-        // The run ends with the script, whatever the program is doing.
-        FinishPhoneSound();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        EventLog::Instance().Close();
-        std::_Exit(status);
+// The run ends with the script, whatever the program is doing, or when the phone goes down.
+PhoneRun::Ending PhoneRun::RunScript() {
+    PhoneScriptTarget target(programThread_);
+    ScriptRunner runner(script_.commands, *options_.script, target);
+    if (boot_) runner.ResumeAt(boot_->next, boot_->waitLeft);
+    PhonePower& power = PhonePower::Instance();
+    runner.StopWhen([&power] { return power.Requested().has_value(); });
+    const std::string error = runner.Run();
+    if (error.empty() && runner.stopped()) return FollowPowerInScript(*runner.stopped());
+    return EndWith(error);
+}
+
+// The phone went down during the script: it boots again and the script goes on, or it is
+// off and the script says what follows.
+PhoneRun::Ending PhoneRun::FollowPowerInScript(const ScriptRunner::Stop& stop) {
+    BootState state;
+    state.virtualClock = true;
+    state.localMs = Clock::Instance().LocalNow().ms;
+    state.script = scriptText_;
+    state.next = stop.next;
+    state.waitLeft = stop.waitLeft;
+    WaitForPhoneProcesses();
+    if (PhonePower::Instance().Requested() == PowerAction::PowerOff) {
+        const OffScript off = RunWhileOff(script_.commands, stop.next, stop.waitLeft, state.localMs,
+                                          *options_.script);
+        if (off.outcome != OffScript::Outcome::PowerOn) return EndWith(off.error);
+        state.localMs = off.localMs;
+        state.next = off.next;
+        state.waitLeft.reset();
     }
+    Ending ending;
+    ending.boot = state;
+    return ending;
+}
+
+// Without a script the run lasts as long as the program on the screen, in the window when
+// there is a display, or until the phone goes down.
+PhoneRun::Ending PhoneRun::RunProgram() {
+    ScreenProgram& screenProgram = ScreenProgram::Instance();
+    PhonePower& power = PhonePower::Instance();
     bool shown = false;
-    if (!options.headless && !inherited) {
+    if (!options_.headless && !inherited_) {
         std::string error;
-        shown = RunInWindow(screenProgram.EndedEvent(), power.RequestedEvent(), error);
+        window_ = PhoneWindow::Open(error);
+        shown = window_ != nullptr;
         if (!shown) {
             std::printf("orlivan: no display (%s): running headless\n", error.c_str());
             std::fflush(stdout);
+        } else if (window_->Run(screenProgram.EndedEvent(), power.RequestedEvent())) {
+            // Closing the window powers the phone off: the program does not get to finish.
+            return {};
         }
     }
     // Without a program on the screen (a phone booted with nothing to start) a run without
     // its window has nothing to wait for.
     if (!shown && screenProgram.Started()) {
         const HANDLE waits[] = {screenProgram.EndedEvent(), power.RequestedEvent()};
-        WaitForMultipleObjects(inherited ? 1 : 2, waits, FALSE, INFINITE);
+        WaitForMultipleObjects(inherited_ ? 1 : 2, waits, FALSE, INFINITE);
     }
-    if (!inherited && power.Requested()) {
-        WaitForPhoneProcesses();
-        FinishPhoneSound();
-        std::fflush(stdout);
-        EventLog::Instance().Close();
+    Ending ending;
+    if (!inherited_ && power.Requested()) {
         // Power off ends the process, whatever its programs are doing; a restart boots the
         // phone again.
-        if (*power.Requested() == PowerAction::PowerOff) std::_Exit(0);
-        BootState state;
-        state.virtualClock = clock.IsVirtual();
-        state.localMs = clock.LocalNow().ms;
-        return Refuse(BootAgain(args, state));
+        WaitForPhoneProcesses();
+        if (*power.Requested() != PowerAction::PowerOff) {
+            const Clock& clock = Clock::Instance();
+            ending.boot = BootState{};
+            ending.boot->virtualClock = clock.IsVirtual();
+            ending.boot->localMs = clock.LocalNow().ms;
+        }
+        return ending;
     }
-    status = static_cast<int>(screenProgram.ExitCode().value_or(0));
+    ending.status = static_cast<int>(screenProgram.ExitCode().value_or(0));
+    ending.programEnded = true;
+    return ending;
+}
+
+void PhoneRun::GoDown(const Ending& ending) {
+    if (!ending.error.empty()) Say(ending.error);
     // The shell goes before the process does, so that nothing of it runs on.
-    if (!inherited) Shell::Instance().Stop();
+    if (ending.programEnded && !inherited_) Shell::Instance().Stop();
     FinishPhoneSound();
-    clock.DetachThread();
+    if (ending.programEnded) Clock::Instance().DetachThread();
     std::fflush(stdout);
     std::fflush(stderr);
     EventLog::Instance().Close();
+    int status = ending.status;
+    if (ending.boot) {
+        // Returns only when the new image could not be started.
+        Say(BootAgain(args_, *ending.boot));
+        status = 2;
+    }
     // The process ends as a phone's does: its other threads stop with it. Returning
     // through the static destructors would let a thread that is still ending (the
     // program's, a timer's) touch what they tear down. Everything that must last is
     // already on disk: the registry commits each key as it is closed.
     std::_Exit(status);
+}
+
+}  // namespace
+
+int RunPhone(const std::vector<std::string>& args, const ProgramImage& program) {
+    PhoneRun run(args, program);
+    return run.Run();
 }
 
 }  // namespace platform

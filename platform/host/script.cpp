@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "winuser.h"
+
 namespace platform {
 
 namespace {
@@ -13,10 +15,12 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"softleft", 112}, {"softright", 113}, {"talk", 114}, {"end", 115},   {"home", 91},
-    {"back", 27},      {"action", 13},     {"up", 38},    {"down", 40},   {"left", 37},
-    {"right", 39},     {"star", 119},      {"hash", 120}, {"volup", 117}, {"voldown", 118},
-    {"record", 121},   {"jog", 131},
+    {"softleft", VK_TSOFT1}, {"softright", VK_TSOFT2}, {"talk", VK_TTALK},
+    {"end", VK_TEND},        {"home", VK_THOME},       {"back", VK_TBACK},
+    {"action", VK_TACTION},  {"up", VK_TUP},           {"down", VK_TDOWN},
+    {"left", VK_TLEFT},      {"right", VK_TRIGHT},     {"star", VK_TSTAR},
+    {"hash", VK_TPOUND},     {"volup", VK_TVOLUMEUP},  {"voldown", VK_TVOLUMEDOWN},
+    {"record", VK_TRECORD},  {"jog", VK_TJOG},
 };
 
 std::optional<unsigned long long> ParseNumber(std::string_view text) {
@@ -50,9 +54,46 @@ std::optional<unsigned> ParseKeyName(const std::string& word) {
     for (const KeyName& k : kKeys) {
         if (word == k.name) return k.vk;
     }
-    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return static_cast<unsigned>(word[0]);
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
+        return static_cast<unsigned>(VK_T0 + (word[0] - '0'));
     if (auto n = ParseNumber(word); n && *n >= 1 && *n <= 254) return static_cast<unsigned>(*n);
     return std::nullopt;
+}
+
+std::vector<std::string> ScriptKeyNames() {
+    std::vector<std::string> names;
+    for (const KeyName& k : kKeys) names.emplace_back(k.name);
+    return names;
+}
+
+std::string ScriptUsage() {
+    std::string usage =
+        "script commands (one a line; # begins a comment):\n"
+        "  wait DURATION       let the phone run: 750ms, 10s, 5m, 2h or plain seconds\n"
+        "  key K [K ...]       press and release each key in turn\n"
+        "  keydown K, keyup K  one edge of a key\n"
+        "  time YYYY-MM-DDTHH:MM:SS   set the phone's clock, as a user would\n"
+        "  screenshot FILE.png the phone's screen as it is now\n"
+        "  windows FILE.json   the window dump\n"
+        "  run [command line]  start the program, as tapping its icon would, and wait until\n"
+        "                      the started process has ended, or has settled: it has shown\n"
+        "                      its first window and the phone is idle\n"
+        "  poweron             turn the phone on again after it powered off\n"
+        "  quit                end the run now\n"
+        "script keys:";
+    std::size_t column = usage.size() - usage.rfind('\n') - 1;
+    std::vector<std::string> words = ScriptKeyNames();
+    words.back() += ',';
+    words.insert(words.end(), {"0-9,", "or", "a", "virtual-key", "number", "(1-254)"});
+    for (const std::string& word : words) {
+        if (column + 1 + word.size() > 90) {
+            usage += "\n ";
+            column = 1;
+        }
+        usage += ' ' + word;
+        column += 1 + word.size();
+    }
+    return usage + "\n";
 }
 
 std::optional<unsigned long long> ParseDuration(const std::string& word) {

@@ -33,4 +33,9 @@ std::optional<unsigned> ParseKeyName(const std::string& word);
 // "750ms", "10s", "5m", "2h" or plain seconds.
 std::optional<unsigned long long> ParseDuration(const std::string& word);
 
+// The keys known by name, as ParseKeyName reads them.
+std::vector<std::string> ScriptKeyNames();
+// The commands and key names, for --help.
+std::string ScriptUsage();
+
 }  // namespace platform

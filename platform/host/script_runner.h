@@ -17,7 +17,8 @@ public:
     // Each returns an error line, or "" when done.
     virtual std::string Screenshot(const std::string& file) = 0;
     virtual std::string DumpWindows(const std::string& file) = 0;
-    // Starts the program with `commandLine` on this device and waits for it to end.
+    // Starts the program with `commandLine` on this device and waits until the started
+    // process has ended, or has settled: it has shown its first window and the phone is idle.
     virtual std::string RunProgram(const std::string& commandLine) = 0;
 };
 

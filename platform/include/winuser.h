@@ -754,6 +754,8 @@ using LPPAINTSTRUCT = PAINTSTRUCT*;
 #define VK_TVOLUMEUP VK_F6
 #define VK_TVOLUMEDOWN VK_F7
 #define VK_TRECORD VK_F10
+// The jog wheel's up and down movement.
+#define VK_TJOG VK_F20
 #define VK_TFLIP VK_F17
 #define VK_TPOWER VK_F18
 #define VK_TSPEAKERPHONE VK_F16

@@ -28,10 +28,15 @@ protected:
         for (std::size_t at; (at = script.find("DUMP")) != std::string::npos;)
             script.replace(at, 4, file("w.json").string());
         Write(file("s.txt"), script);
-        std::filesystem::remove(file("e.log"));
+        LeaveAnOldLog();
         return RunProcess(BuiltExecutable("orlivan_power_probe"),
                           {"--device", device().string(), "--script", file("s.txt").string(),
                            "--events", file("e.log").string(), program});
+    }
+    // What an earlier run left in the log file: a run begins it afresh, and the phone that
+    // boots again within the run goes on with it.
+    void LeaveAnOldLog() const {
+        Write(file("e.log"), "{\"t\":\"2001-01-01T00:00:00.000\",\"ev\":\"boot\"}\n");
     }
     std::vector<nlohmann::json> Events() const { return ReadEvents(file("e.log")); }
     // "ev@time" of the boot and power events, in their order.
@@ -178,7 +183,7 @@ TEST_F(PowerTest, WithoutAScriptAPowerOffEndsTheRunAndARestartBootsAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        std::filesystem::remove(file("e.log"));
+        LeaveAnOldLog();
         const auto r = RunProcess(BuiltExecutable("orlivan_power_probe"),
                                   {"--device", device().string(), "--headless", "--events",
                                    file("e.log").string(), c.program});

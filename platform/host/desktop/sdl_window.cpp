@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "winuser.h"
+
 namespace platform {
 
 namespace {
@@ -21,14 +23,17 @@ struct KeyMap {
 // Keypad keys: the soft keys on F1/F2 would clash with help, so they sit on F5/F6 and on
 // the two keys beside the space bar that people reach for first.
 constexpr KeyMap kKeys[] = {
-    {SDLK_F5, false, 112},          {SDLK_F6, false, 113},       {SDLK_LALT, false, 112},
-    {SDLK_RALT, false, 113},        {SDLK_F3, false, 114},       {SDLK_F4, false, 115},
-    {SDLK_HOME, false, 91},         {SDLK_ESCAPE, false, 27},    {SDLK_BACKSPACE, false, 27},
-    {SDLK_RETURN, false, 13},       {SDLK_KP_ENTER, false, 13},  {SDLK_UP, false, 38},
-    {SDLK_DOWN, false, 40},         {SDLK_LEFT, false, 37},      {SDLK_RIGHT, false, 39},
-    {SDLK_KP_MULTIPLY, false, 119}, {SDLK_8, true, 119},         {SDLK_3, true, 120},
-    {SDLK_PAGEUP, false, 117},      {SDLK_PAGEDOWN, false, 118}, {SDLK_F7, false, 121},
-    {SDLK_F8, false, 131},
+    {SDLK_F5, false, VK_TSOFT1},        {SDLK_F6, false, VK_TSOFT2},
+    {SDLK_LALT, false, VK_TSOFT1},      {SDLK_RALT, false, VK_TSOFT2},
+    {SDLK_F3, false, VK_TTALK},         {SDLK_F4, false, VK_TEND},
+    {SDLK_HOME, false, VK_THOME},       {SDLK_ESCAPE, false, VK_TBACK},
+    {SDLK_BACKSPACE, false, VK_TBACK},  {SDLK_RETURN, false, VK_TACTION},
+    {SDLK_KP_ENTER, false, VK_TACTION}, {SDLK_UP, false, VK_TUP},
+    {SDLK_DOWN, false, VK_TDOWN},       {SDLK_LEFT, false, VK_TLEFT},
+    {SDLK_RIGHT, false, VK_TRIGHT},     {SDLK_KP_MULTIPLY, false, VK_TSTAR},
+    {SDLK_8, true, VK_TSTAR},           {SDLK_3, true, VK_TPOUND},
+    {SDLK_PAGEUP, false, VK_TVOLUMEUP}, {SDLK_PAGEDOWN, false, VK_TVOLUMEDOWN},
+    {SDLK_F7, false, VK_TRECORD},       {SDLK_F8, false, VK_TJOG},
 };
 
 int ScaleFor(int width, int height) {
@@ -57,10 +62,10 @@ unsigned SdlWindow::KeypadKeyFor(int sdlKeycode, bool shift) {
         }
     }
     if (!shift && sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9)
-        return static_cast<unsigned>('0' + (sdlKeycode - SDLK_0));
+        return static_cast<unsigned>(VK_T0 + (sdlKeycode - SDLK_0));
     if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9)
-        return static_cast<unsigned>('1' + (sdlKeycode - SDLK_KP_1));
-    if (sdlKeycode == SDLK_KP_0) return '0';
+        return static_cast<unsigned>(VK_T1 + (sdlKeycode - SDLK_KP_1));
+    if (sdlKeycode == SDLK_KP_0) return VK_T0;
     return 0;
 }
 

@@ -23,6 +23,34 @@ TEST(HostOptionsTest, OptionsEndAtTheFirstOtherWord) {
     EXPECT_EQ(r.options.commandLine, "Hide --x y");
 }
 
+TEST(HostOptionsTest, ValuesMayFollowAnEqualsSignAndADoubleDashEndsTheOptions) {
+    const auto r = ParseHostOptions(
+        {"--device=/tmp/d", "--screen=176x220", "--events=", "--headless", "--", "-h", "Hide"});
+    EXPECT_EQ(r.error, "option --events needs a file");
+    const auto ok = ParseHostOptions(
+        {"--device=/tmp/d", "--screen=176x220", "--headless", "--", "--pocketpc", "-h", "Hide"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(*ok.options.device, "/tmp/d");
+    EXPECT_EQ(*ok.options.screenWidth, 176);
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_FALSE(ok.options.pocketPc);
+    EXPECT_FALSE(ok.options.help);
+    EXPECT_EQ(ok.options.commandLine, "--pocketpc -h Hide");
+}
+
+TEST(HostOptionsTest, HelpHasAShortFormAndIsNoCommandLine) {
+    for (const char* word : {"-h", "--help"}) {
+        const auto r = ParseHostOptions({word});
+        EXPECT_EQ(r.error, "") << word;
+        EXPECT_TRUE(r.options.help) << word;
+        EXPECT_EQ(r.options.commandLine, "") << word;
+    }
+    // A word that begins the command line ends the options, whatever follows it.
+    const auto r = ParseHostOptions({"Hide", "-h"});
+    EXPECT_FALSE(r.options.help);
+    EXPECT_EQ(r.options.commandLine, "Hide -h");
+}
+
 TEST(HostOptionsTest, NoWordsIsAnEmptyCommandLine) {
     EXPECT_EQ(ParseHostOptions({}).options.commandLine, "");
     EXPECT_EQ(ParseHostOptions({"Close"}).options.commandLine, "Close");
@@ -35,6 +63,14 @@ TEST(HostOptionsTest, UnusableOptionsAreNamed) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1", "Hide"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"-hx"}, "unknown option -x"},
+        {{"--s", "x"}, "option --s is ambiguous (--screen, --script)"},
+        {{"--pocketpc=yes"}, "option --pocketpc takes no value"},
+        {{"--device="}, "option --device needs a directory"},
+        {{"--events"}, "option --events needs a value"},
+        {{"--screen=big"}, "option --screen expects WIDTHxHEIGHT, not \"big\""},
         {{"--device"}, "option --device needs a value"},
         {{"--screen", "240"}, "option --screen expects WIDTHxHEIGHT, not \"240\""},
         {{"--screen", "0x320"}, "option --screen expects WIDTHxHEIGHT, not \"0x320\""},
@@ -46,7 +82,7 @@ TEST(HostOptionsTest, UnusableOptionsAreNamed) {
          "option --clock expects YYYY-MM-DDTHH:MM:SS, not \"2007-02-30T00:00:00\""},
         {{"--script", ""}, "option --script needs a file"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.args).error, c.error);
+    for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.args).error, c.error) << c.args[0];
 }
 
 }  // namespace

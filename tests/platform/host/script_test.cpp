@@ -41,6 +41,27 @@ TEST(ScriptTest, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[13].line, 16);
 }
 
+// The names and numbers scripts have always used for the keypad.
+TEST(ScriptTest, KeysByNameAreTheKeypadsCodes) {
+    const std::pair<const char*, unsigned> cases[] = {
+        {"softleft", 112}, {"softright", 113}, {"talk", 114},   {"end", 115},  {"home", 91},
+        {"back", 27},      {"action", 13},     {"up", 38},      {"down", 40},  {"left", 37},
+        {"right", 39},     {"0", 48},          {"9", 57},       {"star", 119}, {"hash", 120},
+        {"volup", 117},    {"voldown", 118},   {"record", 121}, {"jog", 131},  {"131", 131},
+    };
+    for (const auto& [name, vk] : cases) EXPECT_EQ(platform::ParseKeyName(name), vk) << name;
+}
+
+TEST(ScriptTest, TheUsageNamesEveryKeyOfTheTable) {
+    const std::string usage = platform::ScriptUsage();
+    const std::vector<std::string> names = platform::ScriptKeyNames();
+    EXPECT_EQ(names.size(), 17u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(platform::ParseKeyName(name)) << name;
+        EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
+    }
+}
+
 TEST(ScriptTest, ABadLineIsNamedAndNothingRuns) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1s\nfly away\n", "s.txt:2: unknown command \"fly\""},
