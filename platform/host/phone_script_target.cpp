@@ -7,7 +7,7 @@
 #include "platform/kernel/process_launcher.h"
 #include "platform/kernel/program_launch.h"
 #include "platform/kernel/program_location.h"
-#include "platform/kernel/text_encoding.h"
+#include "platform/kernel/utf_convert.h"
 #include "platform/shell/screen_program.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_manager.h"
