@@ -66,4 +66,35 @@ TEST(RcTool, BadInputFailsWithFileAndLineAndRemovesTheOutput) {
     EXPECT_EQ(RunTool("--output " + out.string() + " --function 9x " + good.string()).status, 2);
 }
 
+// The build hands the program's ids header over with --ids: its names then compile, it is a
+// dependency of the output, and a line of it the compiler cannot read fails the build there.
+TEST(RcTool, ReadsTheIdsHeaderItIsGiven) {
+    testing_support::TempDir dir;
+    const auto ids = dir.path() / "ids.h";
+    const auto rsrc = dir.path() / "named.rsrc";
+    const auto out = dir.path() / "out.cpp";
+    const auto dep = dir.path() / "out.d";
+    Write(ids, "#pragma once\n#define IDS_NAME 1  // the name\n");
+    Write(rsrc, "strings\n    IDS_NAME \"鸣钟精灵\"\nend\n");
+
+    const ToolRun ok = RunTool("--output " + out.string() + " --depfile " + dep.string() +
+                               " --ids " + ids.string() + " " + rsrc.string());
+    ASSERT_EQ(ok.status, 0) << ok.output;
+    std::ifstream depIn(dep);
+    const std::string deps((std::istreambuf_iterator<char>(depIn)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(deps.find(ids.string()), std::string::npos);
+
+    EXPECT_EQ(RunTool("--output " + out.string() + " " + rsrc.string()).output,
+              rsrc.string() + ":2: error: 'IDS_NAME' is not a name of the ids headers\n");
+    Write(ids, "#pragma once\n#define IDS_NAME 1\n#define UM_TICK (WM_USER + 1000)\n");
+    const ToolRun failed =
+        RunTool("--output " + out.string() + " --ids " + ids.string() + " " + rsrc.string());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, ids.string() +
+                                 ":3: error: UM_TICK must be a plain number here, not '(WM_USER + "
+                                 "1000)': the resource compiler reads no expressions\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 }  // namespace
