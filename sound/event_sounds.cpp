@@ -26,9 +26,9 @@
 
 #define VALUE_VOLUME_ALARM TEXT("VolumeAlarm")
 #define VALUE_AUDIO_ALARM TEXT("AudioAlarm")
-// Not CContextMgr's 9: until the sound editor saves "VolumeAlarm" once, the alarm plays at the
-// profile's system volume (mode 11) while the editor shows the profile's alarm volume (mode 9).
-// Both defaults are meant; do not make them agree.
+// Not CContextMgr's 9 (settings/context_mgr.cpp): until the sound editor saves "VolumeAlarm"
+// once, the alarm plays at the profile's system volume (mode 11) while the editor shows the
+// profile's alarm volume (mode 9). Both defaults are meant; do not make them agree.
 #define DEFAULT_VOLUME_ALARM 11
 #define DEFAULT_AUDIO_ALARM TEXT("ReSound\\Alarm.wav")
 
