@@ -7,7 +7,7 @@
 #include "sound/speak_time.h"
 
 // The end action of the alarm: its sound again after this pause.
-#define IDT_ALARM_REPLAY_MS 1000
+#define ALARM_REPLAY_MS 1000
 
 // The library and its entry points, shared by every player of the process. Once loaded it
 // stays loaded until the process ends; a library that could not be loaded is looked for
@@ -122,7 +122,7 @@ LRESULT CPlayQueue::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
                 }
                 break;
             case PO_ALARM:
-                SetTimer(hwnd, IDT_ALARM_REPLAY, IDT_ALARM_REPLAY_MS, NULL);
+                SetTimer(hwnd, IDT_ALARM_REPLAY, ALARM_REPLAY_MS, NULL);
                 break;
             default:
                 break;
