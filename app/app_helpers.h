@@ -16,6 +16,10 @@ extern WCHAR g_szCmdLine[260];
 #define SCREEN_CLASS_240X320 9
 #define SCREEN_CLASS_320X240 10
 
+// ShowWindow's command that restores a window and shows it, used before bringing a window
+// to the front.
+#define SW_SHOW_RESTORED 13
+
 // Loads string uId of the string table into pszBuffer (room for 512 characters) and
 // turns every '|' into NUL. Returns the length LoadStringW reported.
 int LoadResString(LPWSTR pszBuffer, UINT uId);

@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 
 #include "app/app_helpers.h"
+#include "app/window_titles.h"
 #include "aygshell.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/main_lists.h"
@@ -8,28 +9,26 @@
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
+#include "sound/event_sounds.h"
 #include "vibrate.h"
+
+// How long each of the main window's events vibrates in place of its sound.
+#define VIBRATE_REPORT_MS 2000
+#define VIBRATE_HALF_MS 1000
+#define VIBRATE_ANNOUNCE_MS 2000
+#define VIBRATE_ANNOUNCE_PRELUDE_MS 500
 
 CMainDlg* g_pMainDlg = NULL;
 
 CMainDlg::CMainDlg()
-    : m_hPlayer(0),
-      m_bStopRequested(false),
-      m_hwndMain(FindWindowW(DIALOG_CLASS, TITLE_MAIN)),
-      m_dwVolume(VOLUME_NONE),
+    : m_hwndMain(FindWindowW(DIALOG_CLASS, TITLE_MAIN)),
       m_bTrayAdded(0),
       m_bStartHidden(0),
       m_bHotKeyPending(0),
       m_uTimerEvent(0),
       m_bSoundList(0),
       m_hwndMenuMain(NULL),
-      m_hwndMenuSound(NULL),
-      m_bReportAudioMissing(0) {}
-
-CMainDlg::~CMainDlg() {
-    // The player is closed before the queue goes.
-    CloseAudio();
-}
+      m_hwndMenuSound(NULL) {}
 
 // A soft-key bar of the main window itself: the dialog makes its own two bars, outside
 // InitDialog, and switches between them.
@@ -54,8 +53,10 @@ BOOL CMainDlg::OnInitDialog(HWND hDlg) {
     ShowWindow(m_hwndMenuSound, SW_HIDE);
 
     // Only the main window reports a missing audio library; it runs on without sound.
-    m_bReportAudioMissing = 1;
-    InitAudio(hDlg);
+    if (InitAudio(hDlg) == AUDIO_NO_LIBRARY) {
+        ShowMessage(hDlg, TEXT("请先安装AudioDll.dll，否则声音将不正常！"),
+                    TEXT("找不到AudioDll.dll"), IDR_MSG_BAR_OK);
+    }
 
     if (lstrcmpW(g_szCmdLine, TEXT("Hide")) == 0) {
         m_bStartHidden = 1;
@@ -242,6 +243,68 @@ void CMainDlg::ShowMainWindow() {
     ShowWindow(hwndMain, SW_SHOW);
     SetForegroundWindow(hwndFront);
     SetActiveWindow(hwndFront);
+}
+
+void CMainDlg::PlayReport(HWND hDlg) {
+    WCHAR szFile[MAX_PATH];
+    int rc = PrepareEventSound(ES_REPORT, &m_dwVolume, szFile);
+    if (rc == SOUND_MODE_VIBRATE) {
+        // Vibrating in place of the chime says nothing.
+        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_REPORT_MS);
+        return;
+    }
+    if (rc == SOUND_FILE_VIBRATE) {
+        // The prelude vibrates, then the time is spoken.
+        Vibrate(0, NULL, TRUE, INFINITE);
+        Sleep(VIBRATE_REPORT_MS);
+        VibrateStop();
+    } else if (rc == SOUND_FILE_PATH) {
+        AddPlayFile(szFile);
+    }
+
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    WCHAR szTime[16];
+    wsprintfW(szTime, TEXT("%02d"), st.wHour);
+    SpeakTime(szTime, TRUE);
+    StartPlay();
+}
+
+void CMainDlg::PlayHalf(HWND hDlg) {
+    WCHAR szFile[MAX_PATH];
+    int rc = PrepareEventSound(ES_HALF, &m_dwVolume, szFile);
+    if (rc == SOUND_MODE_VIBRATE || rc == SOUND_FILE_VIBRATE) {
+        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_HALF_MS);
+    } else if (rc == SOUND_FILE_PATH) {
+        AddPlayFile(szFile);
+        StartPlay();
+    }
+}
+
+void CMainDlg::AnnounceTime(HWND hDlg) {
+    WCHAR szFile[MAX_PATH];
+    int rc = PrepareEventSound(ES_ORLIVAN, &m_dwVolume, szFile);
+    if (rc == SOUND_MODE_VIBRATE) {
+        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_ANNOUNCE_MS);
+        return;
+    }
+    if (rc == SOUND_FILE_VIBRATE) {
+        // A short buzz while the time is spoken.
+        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_ANNOUNCE_PRELUDE_MS);
+    } else if (rc == SOUND_FILE_PATH) {
+        AddPlayFile(szFile);
+    }
+
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    WCHAR szTime[16];
+    // A whole hour is spoken as the hour alone.
+    if (st.wMinute != 0)
+        wsprintfW(szTime, TEXT("%02d:%02d"), st.wHour, st.wMinute);
+    else
+        wsprintfW(szTime, TEXT("%02d"), st.wHour);
+    SpeakTime(szTime, TRUE);
+    StartPlay();
 }
 
 INT_PTR MainDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

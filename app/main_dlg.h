@@ -4,23 +4,25 @@
 // slots and the sound categories, dispatches the soft-key commands, opens the editors for a
 // row and carries out the ordered exit.
 //
-// Dialogs that play sounds hold a whole CMainDlg of their own for its player; only the
-// object WinMain builds is bound to the main window.
+// It is a sound player too (sound/play_queue.h): dialogs that play sounds hold a whole
+// CMainDlg of their own for it; only the object WinMain builds is bound to the main window.
 #pragma once
-
-#include <deque>
-#include <string>
 
 #include "app/my_dialog.h"
 #include "app/resource_ids.h"
 #include "settings/context_mgr.h"
+#include "sound/play_queue.h"
 #include "windows.h"
 
-class CMainDlg : public MyDialog {
+// Private messages of the main window. The audio library's end of a file, UM_AUDIO_NOTIFY,
+// is declared with the library.
+#define UM_SHOW_MAIN (WM_USER + 138)  // from a second start: show yourself
+#define UM_TICK (WM_USER + 1000)      // the heartbeat, once a second
+
+class CMainDlg : public MyDialog, public CPlayQueue {
 public:
     // Loads the settings and finds the main window by its title.
     CMainDlg();
-    ~CMainDlg() override;
 
     // WM_INITDIALOG: soft keys, audio, the optional opening animation, timer 1000, the task
     // list, the tray icons and the announce key. Returns FALSE.
@@ -28,7 +30,8 @@ public:
     void OnCommand(HWND hDlg, WPARAM wParam);
     void OnTimer(HWND hDlg, UINT_PTR nTimer);
     void OnNotify(HWND hDlg, LPNMHDR pnmh);
-    // The scheduler's second: evaluates the task slots against the local time.
+    // The scheduler's second: evaluates the task slots against the local time
+    // (scheduler/on_tick.cpp).
     void OnTick(HWND hDlg);
 
     // Brings the main window, and the dialog active over it, to the front.
@@ -45,56 +48,25 @@ public:
     // A snooze of task slot nSlot is over: the alarm again, unless one is open already.
     void OnSnoozeTimer(HWND hDlg, int nSlot);
 
-    // The sound player (sound/play_queue.cpp). Every window that plays sound has one: the
-    // main window its own, the dialogs a whole CMainDlg of their own.
-    // Opens the player and has hwnd told of the end of each file. Each owner calls it once,
-    // at WM_INITDIALOG. FALSE when there is no player (no library, or it refused one).
-    BOOL InitAudio(HWND hwnd);
-    // Queues a copy of pszPath when it names a file; anything else is left out silently.
-    void AddPlayFile(LPCWSTR pszPath);
-    // Starts the "Close" run of the program, then plays the front of the queue.
-    void StartPlay();
-    void PlayFile(LPCWSTR pszPath);
-    // Stops the file that plays and empties the queue.
-    void StopPlay();
-    // UM_AUDIO_NOTIFY: the front file has ended; the next one plays, or, with the queue
-    // empty, the owner's end action runs (nOwner PO_*, hwnd the alarm dialog's window).
-    LRESULT OnPlayEnd(WPARAM wParam, LPARAM lParam, int nOwner, HWND hwnd);
-    // Closes and ends the player; part of the destructor.
-    void CloseAudio();
-
-    // The spoken time of pszTime ("HH" or "HH:MM") queued, after the intro with bIntro.
-    void SpeakTime(LPCWSTR pszTime, BOOL bIntro);
-    // The main window's event sounds (sound/event_sounds.cpp), run only while m_queue is
+    // The main window's event sounds (sound/event_sounds.h), run only while m_queue is
     // empty; hDlg is the main window, owner of timer IDT_VIBRATE_STOP.
     void PlayReport(HWND hDlg);    // the hourly chime
     void PlayHalf(HWND hDlg);      // the half-hour chime
     void AnnounceTime(HWND hDlg);  // the time now, on demand
 
-    std::deque<std::u16string> m_queue;  // sound files still to play; the front one plays
-    DWORD m_hPlayer;                     // the audio library's player, 0 when none
-    bool m_bStopRequested;               // the next end of play empties the queue
-    HWND m_hwndMain;   // the main window as found by its title when the object was built
-    DWORD m_dwVolume;  // wave volume to give back after playback; -2 when none is saved
+    HWND m_hwndMain;  // the main window as found by its title when the object was built
     // The tray icon records m_nidHour, m_nidMinute and their icons come with the tray clock.
-    BOOL m_bTrayAdded;           // both tray icons are in the tray
-    BOOL m_bStartHidden;         // started with "Hide": hide when timer 1000 fires
-    BOOL m_bHotKeyPending;       // the first press of the announce key was seen
-    UINT m_uTimerEvent;          // the heartbeat's multimedia timer event, 0 when none
-    BOOL m_bSoundList;           // the list shows the sound categories
-    HWND m_hwndMenuMain;         // soft-key bar 102, with the task list
-    HWND m_hwndMenuSound;        // soft-key bar 174, with the sound list
-    BOOL m_bReportAudioMissing;  // only the main window reports a missing audio library
-    CContextMgr m_ctx;           // the main window's image of the settings
-    // The window InitAudio was given. Without a player each file "ends" at once with a
-    // notification to it, so that a series never stays queued and holds back the next.
-    HWND m_hwndNotify = NULL;
+    BOOL m_bTrayAdded;      // both tray icons are in the tray
+    BOOL m_bStartHidden;    // started with "Hide": hide when timer 1000 fires
+    BOOL m_bHotKeyPending;  // the first press of the announce key was seen
+    UINT m_uTimerEvent;     // the heartbeat's multimedia timer event, 0 when none
+    BOOL m_bSoundList;      // the list shows the sound categories
+    HWND m_hwndMenuMain;    // soft-key bar IDR_MAIN_BAR, with the task list
+    HWND m_hwndMenuSound;   // soft-key bar IDR_SOUND_BAR, with the sound list
+    CContextMgr m_ctx;      // the main window's image of the settings
 };
 
-// No wave volume saved (m_dwVolume).
-#define VOLUME_NONE ((DWORD)-2)
-
-// The dialog procedure of template 101.
+// The dialog procedure of template IDD_MAIN.
 INT_PTR MainDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The multimedia timer's callback, on the timer's own thread: sends UM_TICK to the main

@@ -3,6 +3,7 @@
 #include "app/app_helpers.h"
 #include "app/main_dlg.h"
 #include "app/resource_ids.h"
+#include "app/window_titles.h"
 
 // The refusal of a screen the program has no layout for. Only its first line is fixed.
 #define REFUSAL_TEXT                                             \

@@ -1,7 +1,6 @@
 #include "device/profile_switch.h"
 
 #include "app/app_helpers.h"
-#include "app/resource_ids.h"
 
 // The applet's window by either title, the Chinese one first; NULL while it has none.
 static HWND FindProfileApplet() {

@@ -5,12 +5,9 @@
 #include "app/my_dialog.h"
 #include "windows.h"
 
-#define IDD_ABOUT 103
-#define IDR_ABOUT_BAR 202
-
 class CAboutDlg : public MyDialog {
 public:
-    // Runs template 103 modally over hwndOwner. The About dialog reports nothing back.
+    // Runs template IDD_ABOUT modally over hwndOwner. The About dialog reports nothing back.
     INT_PTR DoModal(HWND hwndOwner);
 
     BOOL OnInitDialog(HWND hDlg);

@@ -1,8 +1,13 @@
 #include "dialogs/count_dlg.h"
 
+#include "app/window_titles.h"
 #include "mmsystem.h"
 #include "sound/audio_library.h"
+#include "sound/event_sounds.h"
 #include "vibrate.h"
+
+// How long the countdown vibrates in place of its sound.
+#define VIBRATE_COUNT_MS 2000
 
 CCountDlg* g_pCountDlg = NULL;
 
@@ -33,6 +38,17 @@ BOOL CCountDlg::OnInitDialog(HWND hDlg) {
     PlayCount(hDlg);
     SetTimer(hDlg, IDT_COUNTDOWN, 1000, NULL);
     return FALSE;
+}
+
+void CCountDlg::PlayCount(HWND hDlg) {
+    WCHAR szFile[MAX_PATH];
+    int rc = PrepareEventSound(ES_COUNT, &m_dwOldVolume, szFile);
+    if (rc == SOUND_MODE_VIBRATE || rc == SOUND_FILE_VIBRATE) {
+        VibrateFor(hDlg, IDT_VIBRATE_END, VIBRATE_COUNT_MS);
+    } else if (rc == SOUND_FILE_PATH) {
+        m_player.AddPlayFile(szFile);
+        m_player.StartPlay();
+    }
 }
 
 void CCountDlg::OnSize(HWND hDlg, LPARAM lParam) {

@@ -5,30 +5,15 @@
 
 #include "app/main_dlg.h"
 #include "app/my_dialog.h"
+#include "app/resource_ids.h"
 #include "windows.h"
-
-#define IDD_COUNT 124
-#define IDC_COUNT_NUMBER 1029
-#define IDC_COUNT_CAPTION 1030
-
-// Soft-key bar 125: "立即执行" and "停止执行".
-#define IDR_COUNT_BAR 125
-#define IDM_EXECUTE_NOW 40059
-#define IDM_STOP_EXECUTE 40054
-
-// Timers of the dialog window: the count, once a second, and the end of its vibration.
-#define IDT_COUNTDOWN 1
-#define IDT_VIBRATE_END 8
 
 // The seconds the user has to stop the action.
 #define COUNTDOWN_SECONDS 10
 
-// One blank: a second countdown is kept off the screen by this title.
-#define TITLE_COUNTDOWN TEXT("倒计时 ")
-
 class CCountDlg : public MyDialog {
 public:
-    // Runs template 124 over hwndOwner with pszCaption (kept by the caller) as the action's
+    // Runs template IDD_COUNT over hwndOwner with pszCaption (kept by the caller) as the action's
     // name; returns m_bExecute.
     BOOL DoModal(HWND hwndOwner, LPCWSTR pszCaption);
 
@@ -44,10 +29,10 @@ public:
     void Finish(HWND hDlg);
 
     DWORD m_dwOldVolume = 0xFFFFFFFE;  // saved when the countdown sound starts; -2: none
-    int m_nCount = COUNTDOWN_SECONDS;   // seconds left
-    LPCWSTR m_pszCaption = nullptr;     // the action's name; not owned
-    BOOL m_bExecute = FALSE;            // the outcome: carry the action out
-    CMainDlg m_player;                  // the countdown's own sound player, PO_COUNTDOWN
+    int m_nCount = COUNTDOWN_SECONDS;  // seconds left
+    LPCWSTR m_pszCaption = nullptr;    // the action's name; not owned
+    BOOL m_bExecute = FALSE;           // the outcome: carry the action out
+    CMainDlg m_player;                 // the countdown's own sound player, PO_COUNTDOWN
 };
 
 INT_PTR CountDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

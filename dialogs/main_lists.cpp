@@ -14,7 +14,13 @@
 #define TASK_LIST_WIDE 240
 
 // The row format of each task mode, by mode; 0 has none.
-static const UINT s_uRowFormat[] = {0, 40016, 40017, 40018, 40019, 40020, 40022};
+static const UINT s_uRowFormat[] = {0,
+                                    IDS_ROW_CHIME,
+                                    IDS_ROW_FLIGHT,
+                                    IDS_ROW_ALARM,
+                                    IDS_ROW_RESTART,
+                                    IDS_ROW_SHUTDOWN,
+                                    IDS_ROW_PROFILE};
 
 // The five event sounds, in the order of their categories.
 static const WCHAR* const s_pszSoundRows[] = {

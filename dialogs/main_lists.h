@@ -1,18 +1,12 @@
-// The two lists of the main window's list view (control 1013 of dialog 101): the twelve
+// The two lists of the main window's list view (IDC_MAIN_LIST of IDD_MAIN): the twelve
 // task slots with an icon for each slot's mode and a summary of its times, and the five
 // event sounds. They are the main window's operations; they read its settings image and
 // never write settings, so the image is passed in.
 #pragma once
 
+#include "app/resource_ids.h"
 #include "settings/context_mgr.h"
 #include "windows.h"
-
-// The main window's list view.
-#define IDC_MAIN_LIST 1013
-
-// The built-in strip of the eight list icons, used when "Main21.bmp" beside the program
-// gives no bitmap.
-#define IDB_MAIN21 205
 
 // Index of the list icon of every row of the sound list.
 #define LIST_IMAGE_SOUND 7

@@ -2,7 +2,11 @@
 
 #include "mmsystem.h"
 #include "sound/audio_library.h"
+#include "sound/event_sounds.h"
 #include "vibrate.h"
+
+// The first pulse of the alarm's vibration.
+#define VIBRATE_PULSE_ON_MS 1000
 
 CMsgDlg* g_pMsgDlg = NULL;
 
@@ -31,6 +35,26 @@ BOOL CMsgDlg::OnInitDialog(HWND hDlg) {
         PlayAlarm(hDlg);
     }
     return FALSE;
+}
+
+void CMsgDlg::PlayAlarm(HWND hDlg) {
+    // The volume is saved already, by the alarm's start.
+    int rc = PrepareEventSound(ES_ALARM, NULL, m_szAlarmFile);
+    if (rc == SOUND_MODE_VIBRATE) {
+        StartPulses(hDlg);
+        return;
+    }
+    if (rc == SOUND_FILE_VIBRATE) {
+        StartPulses(hDlg);
+    } else if (rc == SOUND_FILE_PATH) {
+        m_player.AddPlayFile(m_szAlarmFile);
+    }
+    m_player.StartPlay();
+}
+
+void CMsgDlg::StartPulses(HWND hDlg) {
+    Vibrate(0, NULL, TRUE, INFINITE);
+    SetTimer(hDlg, IDT_ALARM_VIBRATE_OFF, VIBRATE_PULSE_ON_MS, NULL);
 }
 
 void CMsgDlg::OnSize(HWND hDlg, LPARAM lParam) {

@@ -1,5 +1,7 @@
+#include "app/app_helpers.h"
 #include "app/my_dialog.h"
 #include "app/resource_ids.h"
+#include "app/window_titles.h"
 #include "dialogs/msg_dlg.h"
 #include "scheduler/task_actions.h"
 

@@ -1,4 +1,5 @@
 #include "app/main_dlg.h"
+#include "app/resource_ids.h"
 #include "device/flight_mode.h"
 #include "device/profile_switch.h"
 #include "scheduler/task_actions.h"

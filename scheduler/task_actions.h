@@ -4,13 +4,6 @@
 
 #include "windows.h"
 
-// Countdown captions (string table).
-#define IDS_COUNT_LANDING 40010   // "降落": end of a flight window, radio back on
-#define IDS_COUNT_FLIGHT 40011    // "飞行": start of a flight window, radio off
-#define IDS_COUNT_RESTART 40012   // "重启"
-#define IDS_COUNT_SHUTDOWN 40013  // "关机"
-#define IDS_COUNT_PROFILE 40014   // "情景": profile switch, at start and at end
-
 // The text of an alarm as the scheduler raises it; a snooze shows none.
 #define ALARM_TEXT TEXT("个性闹钟！")
 

@@ -10,6 +10,9 @@ const WCHAR c_szDefaultEnd[] = u"2007-5-10 22:0:0";
 const DWORD c_dwDefaultWeek = 1111111;
 const DWORD c_dwDefaultProfiles = 31;
 const DWORD c_dwDefaultHotKeyVk = 131;
+// The profile's alarm volume. Not the alarm's own default: see DEFAULT_VOLUME_ALARM in
+// sound/event_sounds.cpp.
+const DWORD c_dwDefaultVolumeAlarm = 9;
 // Codes above this are not keys: such a stored value falls back to the default.
 const DWORD c_dwMaxHotKeyVk = 999;
 
@@ -81,7 +84,7 @@ void CContextMgr::Load() {
         m_dwProfiles[i][1] = dwProfiles % 10;
         m_dwProfiles[i][0] = (dwProfiles / 10) % 10;
     }
-    RegGetDword(hKey, u"VolumeAlarm", &m_dwVolumeAlarm, 9);
+    RegGetDword(hKey, u"VolumeAlarm", &m_dwVolumeAlarm, c_dwDefaultVolumeAlarm);
     RegGetDword(hKey, u"VolumeReport", &m_dwVolumeReport, 11);
     RegGetDword(hKey, u"VolumeHalf", &m_dwVolumeHalf, 11);
     RegGetDword(hKey, u"VolumeOrlivan", &m_dwVolumeOrlivan, 6);

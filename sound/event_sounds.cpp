@@ -1,10 +1,8 @@
 #include "sound/event_sounds.h"
 
 #include "app/app_helpers.h"
-#include "app/main_dlg.h"
-#include "dialogs/count_dlg.h"
-#include "dialogs/msg_dlg.h"
 #include "mmsystem.h"
+#include "settings/context_mgr.h"
 #include "settings/reg_helpers.h"
 #include "sound/volume_mode.h"
 #include "vibrate.h"
@@ -28,6 +26,9 @@
 
 #define VALUE_VOLUME_ALARM TEXT("VolumeAlarm")
 #define VALUE_AUDIO_ALARM TEXT("AudioAlarm")
+// Not CContextMgr's 9 (settings/context_mgr.cpp): until the sound editor saves "VolumeAlarm"
+// once, the alarm plays at the profile's system volume (mode 11) while the editor shows the
+// profile's alarm volume (mode 9). Both defaults are meant; do not make them agree.
 #define DEFAULT_VOLUME_ALARM 11
 #define DEFAULT_AUDIO_ALARM TEXT("ReSound\\Alarm.wav")
 
@@ -35,14 +36,6 @@
 #define VALUE_AUDIO_COUNT TEXT("AudioCount")
 #define DEFAULT_VOLUME_COUNT 1
 #define DEFAULT_AUDIO_COUNT TEXT("ReSound\\Remind.wav")
-
-// How long each event vibrates in place of its sound.
-#define VIBRATE_REPORT_MS 2000
-#define VIBRATE_HALF_MS 1000
-#define VIBRATE_ANNOUNCE_MS 2000
-#define VIBRATE_ANNOUNCE_PRELUDE_MS 500
-#define VIBRATE_COUNT_MS 2000
-#define VIBRATE_PULSE_ON_MS 1000
 
 static BOOL IsDotsOnly(LPCWSTR psz) {
     for (; *psz != 0; psz++) {
@@ -90,147 +83,38 @@ static void ReadSoundValue(HKEY hKey, LPCWSTR pszName, LPWSTR pszValue, LPCWSTR 
         lstrcpyW(pszValue, SOUND_VALUE_NONE);
 }
 
-// The timed vibration: the owner window's one-shot timer nTimer ends it.
-static void VibrateFor(HWND hwnd, UINT_PTR nTimer, UINT uMs) {
+void VibrateFor(HWND hwnd, UINT_PTR nTimer, UINT uMs) {
     Vibrate(0, NULL, TRUE, INFINITE);
     SetTimer(hwnd, nTimer, uMs, NULL);
 }
 
-void CMainDlg::PlayReport(HWND hDlg) {
+// An event's two values in the settings key, and what they are when absent.
+struct EVENTSOUND {
+    LPCWSTR pszVolumeValue;  // its volume mode, a row of VolumeMode
+    DWORD dwDefaultVolume;
+    LPCWSTR pszAudioValue;  // its sound-file value
+    LPCWSTR pszDefaultAudio;
+};
+
+static const EVENTSOUND EventSound[EVENT_SOUND_COUNT] = {
+    {VALUE_VOLUME_ALARM, DEFAULT_VOLUME_ALARM, VALUE_AUDIO_ALARM, DEFAULT_AUDIO_ALARM},
+    {VALUE_VOLUME_REPORT, DEFAULT_VOLUME_REPORT, VALUE_AUDIO_REPORT, DEFAULT_AUDIO_REPORT},
+    {VALUE_VOLUME_HALF, DEFAULT_VOLUME_HALF, VALUE_AUDIO_HALF, DEFAULT_AUDIO_HALF},
+    {VALUE_VOLUME_ORLIVAN, DEFAULT_VOLUME_ORLIVAN, VALUE_AUDIO_ORLIVAN, DEFAULT_AUDIO_ORLIVAN},
+    {VALUE_VOLUME_COUNT, DEFAULT_VOLUME_COUNT, VALUE_AUDIO_COUNT, DEFAULT_AUDIO_COUNT},
+};
+
+int PrepareEventSound(int nEvent, DWORD* pdwSavedVolume, LPWSTR pszFile) {
+    const EVENTSOUND* pEvent = &EventSound[nEvent];
     HKEY hKey = OpenSettingsKey();
     DWORD dwIndex = 0;
-    RegGetDword(hKey, VALUE_VOLUME_REPORT, &dwIndex, DEFAULT_VOLUME_REPORT);
-    waveOutGetVolume(0, &m_dwVolume);
+    RegGetDword(hKey, pEvent->pszVolumeValue, &dwIndex, pEvent->dwDefaultVolume);
+    if (pdwSavedVolume != NULL) waveOutGetVolume(0, pdwSavedVolume);
     if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
-        // Vibrating in place of the chime says nothing.
-        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_REPORT_MS);
         if (hKey != NULL) RegCloseKey(hKey);
-        return;
+        return SOUND_MODE_VIBRATE;
     }
-    WCHAR szValue[MAX_PATH];
-    ReadSoundValue(hKey, VALUE_AUDIO_REPORT, szValue, DEFAULT_AUDIO_REPORT);
+    ReadSoundValue(hKey, pEvent->pszAudioValue, pszFile, pEvent->pszDefaultAudio);
     if (hKey != NULL) RegCloseKey(hKey);
-
-    int rc = GetSoundFile(szValue, DEFAULT_AUDIO_REPORT);
-    if (rc == SOUND_FILE_VIBRATE) {
-        // The prelude vibrates, then the time is spoken.
-        Vibrate(0, NULL, TRUE, INFINITE);
-        Sleep(VIBRATE_REPORT_MS);
-        VibrateStop();
-    } else if (rc == SOUND_FILE_PATH) {
-        AddPlayFile(szValue);
-    }
-
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    WCHAR szTime[16];
-    wsprintfW(szTime, TEXT("%02d"), st.wHour);
-    SpeakTime(szTime, TRUE);
-    StartPlay();
-}
-
-void CMainDlg::PlayHalf(HWND hDlg) {
-    HKEY hKey = OpenSettingsKey();
-    DWORD dwIndex = 0;
-    RegGetDword(hKey, VALUE_VOLUME_HALF, &dwIndex, DEFAULT_VOLUME_HALF);
-    waveOutGetVolume(0, &m_dwVolume);
-    if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
-        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_HALF_MS);
-        if (hKey != NULL) RegCloseKey(hKey);
-        return;
-    }
-    WCHAR szValue[MAX_PATH];
-    ReadSoundValue(hKey, VALUE_AUDIO_HALF, szValue, DEFAULT_AUDIO_HALF);
-    if (hKey != NULL) RegCloseKey(hKey);
-
-    int rc = GetSoundFile(szValue, DEFAULT_AUDIO_HALF);
-    if (rc == SOUND_FILE_VIBRATE) {
-        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_HALF_MS);
-    } else if (rc == SOUND_FILE_PATH) {
-        AddPlayFile(szValue);
-        StartPlay();
-    }
-}
-
-void CMainDlg::AnnounceTime(HWND hDlg) {
-    HKEY hKey = OpenSettingsKey();
-    DWORD dwIndex = 0;
-    RegGetDword(hKey, VALUE_VOLUME_ORLIVAN, &dwIndex, DEFAULT_VOLUME_ORLIVAN);
-    waveOutGetVolume(0, &m_dwVolume);
-    if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
-        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_ANNOUNCE_MS);
-        if (hKey != NULL) RegCloseKey(hKey);
-        return;
-    }
-    WCHAR szValue[MAX_PATH];
-    ReadSoundValue(hKey, VALUE_AUDIO_ORLIVAN, szValue, DEFAULT_AUDIO_ORLIVAN);
-    if (hKey != NULL) RegCloseKey(hKey);
-
-    int rc = GetSoundFile(szValue, DEFAULT_AUDIO_ORLIVAN);
-    if (rc == SOUND_FILE_VIBRATE) {
-        // A short buzz while the time is spoken.
-        VibrateFor(hDlg, IDT_VIBRATE_STOP, VIBRATE_ANNOUNCE_PRELUDE_MS);
-    } else if (rc == SOUND_FILE_PATH) {
-        AddPlayFile(szValue);
-    }
-
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    WCHAR szTime[16];
-    // A whole hour is spoken as the hour alone.
-    if (st.wMinute != 0)
-        wsprintfW(szTime, TEXT("%02d:%02d"), st.wHour, st.wMinute);
-    else
-        wsprintfW(szTime, TEXT("%02d"), st.wHour);
-    SpeakTime(szTime, TRUE);
-    StartPlay();
-}
-
-void CMsgDlg::PlayAlarm(HWND hDlg) {
-    HKEY hKey = OpenSettingsKey();
-    DWORD dwIndex = 0;
-    RegGetDword(hKey, VALUE_VOLUME_ALARM, &dwIndex, DEFAULT_VOLUME_ALARM);
-    if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
-        StartPulses(hDlg);
-        if (hKey != NULL) RegCloseKey(hKey);
-        return;
-    }
-    ReadSoundValue(hKey, VALUE_AUDIO_ALARM, m_szAlarmFile, DEFAULT_AUDIO_ALARM);
-    if (hKey != NULL) RegCloseKey(hKey);
-
-    int rc = GetSoundFile(m_szAlarmFile, DEFAULT_AUDIO_ALARM);
-    if (rc == SOUND_FILE_VIBRATE) {
-        StartPulses(hDlg);
-    } else if (rc == SOUND_FILE_PATH) {
-        m_player.AddPlayFile(m_szAlarmFile);
-    }
-    m_player.StartPlay();
-}
-
-void CMsgDlg::StartPulses(HWND hDlg) {
-    Vibrate(0, NULL, TRUE, INFINITE);
-    SetTimer(hDlg, IDT_ALARM_VIBRATE_OFF, VIBRATE_PULSE_ON_MS, NULL);
-}
-
-void CCountDlg::PlayCount(HWND hDlg) {
-    HKEY hKey = OpenSettingsKey();
-    DWORD dwIndex = 0;
-    RegGetDword(hKey, VALUE_VOLUME_COUNT, &dwIndex, DEFAULT_VOLUME_COUNT);
-    waveOutGetVolume(0, &m_dwOldVolume);
-    if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
-        VibrateFor(hDlg, IDT_VIBRATE_END, VIBRATE_COUNT_MS);
-        if (hKey != NULL) RegCloseKey(hKey);
-        return;
-    }
-    WCHAR szValue[MAX_PATH];
-    ReadSoundValue(hKey, VALUE_AUDIO_COUNT, szValue, DEFAULT_AUDIO_COUNT);
-    if (hKey != NULL) RegCloseKey(hKey);
-
-    int rc = GetSoundFile(szValue, DEFAULT_AUDIO_COUNT);
-    if (rc == SOUND_FILE_VIBRATE) {
-        VibrateFor(hDlg, IDT_VIBRATE_END, VIBRATE_COUNT_MS);
-    } else if (rc == SOUND_FILE_PATH) {
-        m_player.AddPlayFile(szValue);
-        m_player.StartPlay();
-    }
+    return GetSoundFile(pszFile, pEvent->pszDefaultAudio);
 }

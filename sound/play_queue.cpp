@@ -1,13 +1,13 @@
-// The sound player of a CMainDlg: one player of the audio library and the queue of files it
-// plays one after another, advancing on the library's end notification.
+#include "sound/play_queue.h"
+
 #include "app/app_helpers.h"
-#include "app/main_dlg.h"
-#include "dialogs/msg_dlg.h"
+#include "app/resource_ids.h"
 #include "mmsystem.h"
 #include "sound/audio_library.h"
+#include "sound/speak_time.h"
 
 // The end action of the alarm: its sound again after this pause.
-#define IDT_ALARM_REPLAY_MS 1000
+#define ALARM_REPLAY_MS 1000
 
 // The library and its entry points, shared by every player of the process. Once loaded it
 // stays loaded until the process ends; a library that could not be loaded is looked for
@@ -50,28 +50,28 @@ static BOOL LoadAudioLibrary() {
     return TRUE;
 }
 
-BOOL CMainDlg::InitAudio(HWND hwnd) {
+CPlayQueue::CPlayQueue() : m_hPlayer(0), m_bStopRequested(false), m_dwVolume(VOLUME_NONE) {}
+
+CPlayQueue::~CPlayQueue() { CloseAudio(); }
+
+int CPlayQueue::InitAudio(HWND hwnd) {
     m_hwndNotify = hwnd;
     if (!LoadAudioLibrary()) {
-        if (m_bReportAudioMissing) {
-            ShowMessage(hwnd, TEXT("请先安装AudioDll.dll，否则声音将不正常！"),
-                        TEXT("找不到AudioDll.dll"), IDR_MSG_BAR_OK);
-        }
         m_hPlayer = 0;
-        return FALSE;
+        return AUDIO_NO_LIBRARY;
     }
     m_hPlayer = s_pfnMapInitialize(5555, 5376);
-    if (m_hPlayer == 0) return FALSE;
+    if (m_hPlayer == 0) return AUDIO_NO_PLAYER;
     s_pfnMapSetMessageWindow(m_hPlayer, hwnd);
-    return TRUE;
+    return AUDIO_PLAYER_OPEN;
 }
 
-void CMainDlg::AddPlayFile(LPCWSTR pszPath) {
+void CPlayQueue::AddPlayFile(LPCWSTR pszPath) {
     if (pszPath == NULL || !FileExists(pszPath)) return;
     m_queue.push_back(pszPath);
 }
 
-void CMainDlg::StartPlay() {
+void CPlayQueue::StartPlay() {
     if (m_queue.empty()) return;
     // Every series starts with a run of the program that ends at once.
     WCHAR szPath[MAX_PATH];
@@ -83,7 +83,7 @@ void CMainDlg::StartPlay() {
     PlayFile(strFront.c_str());
 }
 
-void CMainDlg::PlayFile(LPCWSTR pszPath) {
+void CPlayQueue::PlayFile(LPCWSTR pszPath) {
     if (m_hPlayer == 0) {
         // Nothing can be heard; the file ends at once, as the library ends a file it cannot
         // play, so that the series runs through to its end action.
@@ -96,7 +96,7 @@ void CMainDlg::PlayFile(LPCWSTR pszPath) {
     m_bStopRequested = false;
 }
 
-void CMainDlg::StopPlay() {
+void CPlayQueue::StopPlay() {
     if (m_hPlayer != 0) {
         m_bStopRequested = true;
         if (s_pfnMapGetStatus(m_hPlayer) == MAP_STATUS_PLAYING) s_pfnMapStop(m_hPlayer);
@@ -104,7 +104,7 @@ void CMainDlg::StopPlay() {
     m_queue.clear();
 }
 
-LRESULT CMainDlg::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
+LRESULT CPlayQueue::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
     if (wParam != 0) return 0;
     if (m_bStopRequested) {
         m_queue.clear();
@@ -122,7 +122,7 @@ LRESULT CMainDlg::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
                 }
                 break;
             case PO_ALARM:
-                SetTimer(hwnd, IDT_ALARM_REPLAY, IDT_ALARM_REPLAY_MS, NULL);
+                SetTimer(hwnd, IDT_ALARM_REPLAY, ALARM_REPLAY_MS, NULL);
                 break;
             default:
                 break;
@@ -134,10 +134,19 @@ LRESULT CMainDlg::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
     return 0;
 }
 
-void CMainDlg::CloseAudio() {
+void CPlayQueue::CloseAudio() {
     if (s_hAudioDll != NULL && m_hPlayer != 0) {
         s_pfnMapClose(m_hPlayer);
         s_pfnMapUninitialize(m_hPlayer);
         m_hPlayer = 0;
     }
+}
+
+// The player's queue receives the series; AddPlayFile keeps the files that exist.
+static void AddToPlayQueue(LPVOID pQueue, LPCWSTR pszPath) {
+    static_cast<CPlayQueue*>(pQueue)->AddPlayFile(pszPath);
+}
+
+void CPlayQueue::SpeakTime(LPCWSTR pszTime, BOOL bIntro) {
+    ::SpeakTime(pszTime, bIntro, AddToPlayQueue, this);
 }

@@ -1,10 +1,7 @@
 #include "sound/speak_time.h"
 
 #include "app/app_helpers.h"
-#include "app/main_dlg.h"
-
-// The string-table entry of the intro: "%sSound\Orlivan.wav".
-#define IDS_INTRO_FILE 40036
+#include "app/resource_ids.h"
 
 // wsprintfW writes up to this many characters.
 #define FORMAT_CHARS 1024
@@ -56,13 +53,4 @@ void SpeakTime(LPCWSTR pszTime, BOOL bIntro, ADDPLAYFILEPROC pfnAddPlayFile, LPV
         }
         AddName(pfnAddPlayFile, pQueue, szName);
     }
-}
-
-// The player's queue receives the series; AddPlayFile keeps the files that exist.
-static void AddToPlayQueue(LPVOID pQueue, LPCWSTR pszPath) {
-    static_cast<CMainDlg*>(pQueue)->AddPlayFile(pszPath);
-}
-
-void CMainDlg::SpeakTime(LPCWSTR pszTime, BOOL bIntro) {
-    ::SpeakTime(pszTime, bIntro, AddToPlayQueue, this);
 }

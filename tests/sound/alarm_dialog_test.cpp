@@ -9,6 +9,8 @@
 #include "app/resource_ids.h"
 #include "dialogs/msg_dlg.h"
 #include "mmsystem.h"
+#include "settings/context_mgr.h"
+#include "settings/reg_helpers.h"
 #include "sound/sound_fixture.h"
 #include "testing/golden_image.h"
 
@@ -75,6 +77,33 @@ TEST_F(AlarmDialogTest, TheAlarmSoundPlaysAgainASecondAfterEachEndUntilASnooze) 
     Wait(3000);
     EXPECT_EQ(AudioTimes("play").size(), 3u) << "no replay after the alarm closed";
     EXPECT_TRUE(Vibrations().empty());
+}
+
+// Until "VolumeAlarm" is stored the alarm plays at mode 11, the profile's system volume, while
+// the settings image offers mode 9, the profile's alarm volume: two defaults, both meant.
+TEST_F(AlarmDialogTest, WithoutAStoredVolumeTheAlarmTakesTheSystemLevelNotTheAlarmLevel) {
+    OnProgram([] {
+        const struct {
+            const char16_t* key;
+            DWORD level;
+        } categories[] = {{u"ConTrolPanel\\SoundCategories\\Alarm", 1},
+                          {u"ConTrolPanel\\SoundCategories\\System", 4}};
+        for (const auto& c : categories) {
+            HKEY hKey = nullptr;
+            DWORD disposition = 0;
+            RegCreateKeyExW(HKEY_CURRENT_USER, c.key, 0, nullptr, 0, 0, nullptr, &hKey,
+                            &disposition);
+            RegSetDword(hKey, u"InitVol", c.level);
+            RegCloseKey(hKey);
+        }
+        EXPECT_EQ(CContextMgr().m_dwVolumeAlarm, 9u);
+    });
+    HWND alarm = Ring();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(Volume(), 4u * 13107u);
+    PostMessageW(alarm, WM_COMMAND, IDM_ALARM_DONE, 0);
+    WaitProgram();
+    EXPECT_EQ(Volume(), kSaved);
 }
 
 TEST_F(AlarmDialogTest, WithVolumeModeVibrateItPulsesOneSecondOnHalfASecondOff) {

@@ -1,5 +1,6 @@
 // orlivan_rc: compiles the readable resource files into C++ for the build.
-//   orlivan_rc --output FILE.cpp [--depfile FILE.d] [--function NAME] INPUT.rsrc...
+//   orlivan_rc --output FILE.cpp [--depfile FILE.d] [--function NAME] [--ids HEADER.h]...
+//              INPUT.rsrc...
 // On bad input it prints "file:line: error: message", removes the output and exits 1.
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: orlivan_rc --output FILE.cpp [--depfile FILE.d] [--function NAME] "
-                 "INPUT.rsrc...\n";
+                 "[--ids HEADER.h]... INPUT.rsrc...\n";
     return 2;
 }
 
@@ -75,14 +76,17 @@ int main(int argc, char** argv) {
     std::filesystem::path output;
     std::filesystem::path depfile;
     std::string function = "ProgramResources";
+    std::vector<std::filesystem::path> idHeaders;
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--output" || arg == "--depfile" || arg == "--function") && i + 1 < argc) {
+        if ((arg == "--output" || arg == "--depfile" || arg == "--function" || arg == "--ids") &&
+            i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--output") output = value;
             if (arg == "--depfile") depfile = value;
             if (arg == "--function") function = value;
+            if (arg == "--ids") idHeaders.emplace_back(value);
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     }
     try {
         rc::ResourceParser parser;
+        for (const auto& header : idHeaders) parser.ReadIds(header);
         for (const auto& input : inputs) parser.ParseFile(input);
         rc::CheckResourceSet(parser.set());
         if (!WriteIfChanged(output, rc::WriteCpp(parser.set(), function, output.string()))) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/kernel/utf_convert.h"
+#include "tools/rc/id_table.h"
 #include "tools/rc/image_builder.h"
 #include "tools/rc/line_lexer.h"
 
@@ -32,33 +33,6 @@ std::string Describe(const Token& token) {
     return "'" + token.word + "'";
 }
 
-std::optional<long long> ParseInteger(const std::string& word) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && word[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    int base = 10;
-    if (word.size() > i + 2 && word[i] == '0' && (word[i + 1] == 'x' || word[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= word.size()) return std::nullopt;
-    long long value = 0;
-    for (; i < word.size(); ++i) {
-        const char ch = word[i];
-        int digit = -1;
-        if (ch >= '0' && ch <= '9') digit = ch - '0';
-        if (base == 16 && ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-        if (base == 16 && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFLL) return std::nullopt;
-    }
-    return negative ? -value : value;
-}
-
 bool IsIdentifier(const std::string& word) {
     if (word.empty() || !((word[0] >= 'A' && word[0] <= 'Z') || word[0] == '_')) return false;
     for (char ch : word) {
@@ -70,9 +44,10 @@ bool IsIdentifier(const std::string& word) {
 // Walks the lines of one file, block by block.
 class FileParser {
 public:
-    FileParser(ResourceSet& set, std::vector<Line> lines, std::filesystem::path baseDir,
-               std::string fileName)
+    FileParser(ResourceSet& set, const IdTable& ids, std::vector<Line> lines,
+               std::filesystem::path baseDir, std::string fileName)
         : set_(set),
+          ids_(ids),
           lines_(std::move(lines)),
           baseDir_(std::move(baseDir)),
           fileName_(std::move(fileName)) {}
@@ -137,8 +112,32 @@ private:
         return *value;
     }
 
-    static std::uint16_t Id(const Line& line, std::size_t i, const std::string& what) {
-        return static_cast<std::uint16_t>(Number(line, i, what, 1, 65535));
+    // An id: a number, or a name of the ids headers. A number for which the headers have a
+    // name of its kind (the name's prefix, such as "IDD_") must be written as that name.
+    long long IdNumber(const Line& line, std::size_t i, const std::string& what, long long min,
+                       long long max, std::string_view kind) const {
+        const Token& token = At(line, i, what);
+        if (token.kind != Token::Kind::kWord || !IsIdentifier(token.word)) {
+            const long long value = Number(line, i, what, min, max);
+            if (const std::string* name = ids_.NameOf(kind, value)) {
+                Fail(line, "write " + *name + " for " + std::to_string(value) +
+                               ": an id with a name is written by its name");
+            }
+            return value;
+        }
+        const IdTable::Id* id = ids_.Find(token.word);
+        if (id == nullptr) Fail(line, "'" + token.word + "' is not a name of the ids headers");
+        if (id->value < min || id->value > max) {
+            Fail(line, "expected " + what + " (a number from " + std::to_string(min) + " to " +
+                           std::to_string(max) + "), not " + token.word + " (" +
+                           std::to_string(id->value) + ")");
+        }
+        return id->value;
+    }
+
+    std::uint16_t Id(const Line& line, std::size_t i, const std::string& what,
+                     std::string_view kind) const {
+        return static_cast<std::uint16_t>(IdNumber(line, i, what, 1, 65535, kind));
     }
 
     static std::u16string Text(const Line& line, std::size_t i, const std::string& what) {
@@ -215,7 +214,7 @@ private:
                 return;
             }
             StringDef def;
-            def.id = static_cast<std::uint32_t>(Number(line, 0, "a string id", 0, 65535));
+            def.id = static_cast<std::uint32_t>(IdNumber(line, 0, "a string id", 0, 65535, "IDS_"));
             def.text = Text(line, 1, "the string's text");
             ExpectEnd(line, 2);
             def.pos = line.pos;
@@ -236,7 +235,8 @@ private:
         ControlDef c;
         c.pos = line.pos;
         // -1 is the usual id of a control nobody addresses; it is stored as 0xFFFF.
-        c.id = static_cast<std::uint16_t>(Number(line, 1, "a control id", -1, 65535) & 0xFFFF);
+        c.id = static_cast<std::uint16_t>(IdNumber(line, 1, "a control id", -1, 65535, "IDC_") &
+                                          0xFFFF);
         c.className = Text(line, 2, "the control's window class");
         if (c.className.empty()) Fail(line, "the control's window class is empty");
         std::set<std::string> seen;
@@ -261,7 +261,8 @@ private:
             } else if (option == "icon" || option == "bitmap") {
                 c.resourceKind = option == "icon" ? ControlDef::ResourceKind::kIcon
                                                   : ControlDef::ResourceKind::kBitmap;
-                c.resourceId = Id(line, i++, "the " + option + "'s id");
+                c.resourceId =
+                    Id(line, i++, "the " + option + "'s id", option == "icon" ? "IDI_" : "IDB_");
             } else if (option == "rect") {
                 Rect(line, i, c.x, c.y, c.cx, c.cy);
             } else if (option == "style") {
@@ -277,7 +278,7 @@ private:
     void ParseDialog(const Line& opener) {
         DialogDef d;
         d.pos = opener.pos;
-        d.id = Id(opener, 1, "a dialog id");
+        d.id = Id(opener, 1, "a dialog id", "IDD_");
         ExpectEnd(opener, 2);
         const std::string what = "dialog " + std::to_string(d.id);
         std::set<std::string> seen;
@@ -331,7 +332,8 @@ private:
                 return;
             } else if (IsWord(line, 0, "item")) {
                 item.kind = MenuItemDef::Kind::kCommand;
-                item.id = static_cast<std::uint16_t>(Number(line, i++, "a command id", 0, 65535));
+                item.id = static_cast<std::uint16_t>(
+                    IdNumber(line, i++, "a command id", 0, 65535, "IDM_"));
                 item.text = Text(line, i++, "the item's text");
             } else if (IsWord(line, 0, "separator")) {
                 item.kind = MenuItemDef::Kind::kSeparator;
@@ -365,7 +367,7 @@ private:
     void ParseMenu(const Line& opener) {
         MenuDef m;
         m.pos = opener.pos;
-        m.id = Id(opener, 1, "a menu id");
+        m.id = Id(opener, 1, "a menu id", "IDR_");
         ExpectEnd(opener, 2);
         ParseMenuItems(opener, "menu " + std::to_string(m.id), m.items);
         set_.menus.push_back(std::move(m));
@@ -374,7 +376,7 @@ private:
     void ParseBar(const Line& opener) {
         BarDef b;
         b.pos = opener.pos;
-        b.id = Id(opener, 1, "a bar id");
+        b.id = Id(opener, 1, "a bar id", "IDR_");
         b.menu = b.id;
         ExpectEnd(opener, 2);
         const std::string what = "bar " + std::to_string(b.id);
@@ -388,7 +390,7 @@ private:
             if (IsWord(line, 0, "menu")) {
                 if (menuGiven) Fail(line, "'menu' is given twice");
                 menuGiven = true;
-                b.menu = Id(line, 1, "a menu id");
+                b.menu = Id(line, 1, "a menu id", "IDR_");
                 ExpectEnd(line, 2);
                 continue;
             }
@@ -398,7 +400,8 @@ private:
             }
             BarKeyDef k;
             k.pos = line.pos;
-            k.command = static_cast<std::uint16_t>(Number(line, 1, "a command id", 0, 65535));
+            k.command =
+                static_cast<std::uint16_t>(IdNumber(line, 1, "a command id", 0, 65535, "IDM_"));
             std::set<std::string> seen;
             for (std::size_t i = 2; i < line.tokens.size();) {
                 const Token& token = line.tokens[i++];
@@ -409,8 +412,12 @@ private:
                                    "; a key takes text, text2, popup, image, state and style");
                 }
                 Once(line, seen, option);
+                // The two texts are string ids; the other words are plain numbers.
+                const std::string word = "the key's " + option;
+                const bool text = option == "text" || option == "text2";
                 const auto value =
-                    static_cast<std::uint16_t>(Number(line, i++, "the key's " + option, 0, 65535));
+                    static_cast<std::uint16_t>(text ? IdNumber(line, i++, word, 0, 65535, "IDS_")
+                                                    : Number(line, i++, word, 0, 65535));
                 if (option == "text") k.text = value;
                 if (option == "text2") k.text2 = value;
                 if (option == "popup") k.popup = value;
@@ -439,7 +446,8 @@ private:
         const std::string kind = icon ? "icon" : "bitmap";
         BlobDef blob;
         blob.pos = opener.pos;
-        blob.id = Id(opener, 1, "a" + std::string(icon ? "n " : " ") + kind + " id");
+        blob.id = Id(opener, 1, "a" + std::string(icon ? "n " : " ") + kind + " id",
+                     icon ? "IDI_" : "IDB_");
         if (IsWord(opener, 2, "file")) {
             const std::u16string name = Text(opener, 3, "the file name");
             ExpectEnd(opener, 4);
@@ -587,6 +595,7 @@ private:
     }
 
     ResourceSet& set_;
+    const IdTable& ids_;
     std::vector<Line> lines_;
     std::size_t next_ = 0;
     std::filesystem::path baseDir_;
@@ -594,6 +603,15 @@ private:
 };
 
 }  // namespace
+
+void ResourceParser::ReadIds(const std::filesystem::path& path) {
+    ids_.ReadFile(path);
+    set_.inputs.push_back(path);
+}
+
+void ResourceParser::ReadIdsText(const std::string& fileName, std::string_view text) {
+    ids_.ReadText(fileName, text);
+}
 
 void ResourceParser::ParseFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -622,7 +640,7 @@ void ResourceParser::ParseText(const std::string& fileName, std::string_view tex
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    FileParser(set_, std::move(lines), baseDir, fileName).Run();
+    FileParser(set_, ids_, std::move(lines), baseDir, fileName).Run();
 }
 
 }  // namespace rc

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/rc/id_table.h"
 #include "tools/rc/resource_set.h"
 
 namespace rc {
@@ -13,6 +14,12 @@ namespace rc {
 // are checked afterwards by CheckResourceSet.
 class ResourceParser {
 public:
+    // Reads an ids header (id_table.h): the files parsed after it may write its names where
+    // they write ids, and must, where a number has a name of its kind.
+    void ReadIds(const std::filesystem::path& path);
+    // fileName is used in messages.
+    void ReadIdsText(const std::string& fileName, std::string_view text);
+
     void ParseFile(const std::filesystem::path& path);
     // fileName is used in messages; picture files are looked up relative to baseDir.
     void ParseText(const std::string& fileName, std::string_view text,
@@ -22,6 +29,7 @@ public:
 
 private:
     ResourceSet set_;
+    IdTable ids_;
 };
 
 }  // namespace rc
