@@ -36,6 +36,8 @@ public:
     bool Unregister(LPCWSTR nameOrAtom);
     std::shared_ptr<const WindowClass> Find(LPCWSTR nameOrAtom) const;
     std::size_t Count() const;
+    // Whether two names name the same class.
+    static bool SameName(std::u16string_view a, std::u16string_view b);
 
 private:
     ClassTable() = default;
