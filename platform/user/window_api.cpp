@@ -325,25 +325,20 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags) {
 HWND GetDesktopWindow() { return nullptr; }
 
 HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-    std::u16string className;
-    if (lpClassName != nullptr) {
-        if (IS_INTRESOURCE(lpClassName)) {
-            auto cls = ClassTable::Instance().Find(lpClassName);
-            if (!cls) return nullptr;
-            className = cls->name;
-        } else {
-            className = lpClassName;
-        }
+    // A class given by its atom is looked for by its name.
+    std::shared_ptr<const WindowClass> byAtom;
+    LPCWSTR className = lpClassName;
+    if (lpClassName != nullptr && IS_INTRESOURCE(lpClassName)) {
+        byAtom = ClassTable::Instance().Find(lpClassName);
+        if (!byAtom) return nullptr;
+        className = byAtom->name.c_str();
     }
     {
         WindowLock lock;
-        const HWND local = lock.windows().FindTopLevel(
-            lpClassName != nullptr ? std::optional<std::u16string_view>(className) : std::nullopt,
-            Given(lpWindowName));
+        const HWND local = lock.windows().FindTopLevel(Given(className), Given(lpWindowName));
         if (local != nullptr) return local;
     }
-    return FindForeignWindowByName(lpClassName != nullptr ? className.c_str() : nullptr,
-                                   lpWindowName);
+    return FindForeignWindowByName(className, lpWindowName);
 }
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {

@@ -15,18 +15,6 @@ std::u16string ClassTable::Key(std::u16string_view name) {
     return key;
 }
 
-bool ClassTable::SameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i];
-        char16_t y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 ATOM ClassTable::Register(const WNDCLASSW& description, DWORD& error) {
     if (description.lpszClassName == nullptr || IS_INTRESOURCE(description.lpszClassName) ||
         description.lpszClassName[0] == 0 || description.lpfnWndProc == nullptr ||

@@ -171,17 +171,6 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
     return false;
 }
 
-HWND WindowTable::FindTopLevel(std::optional<std::u16string_view> className,
-                               std::optional<std::u16string_view> title) const {
-    for (const Window* w : TopLevelWindows()) {
-        if (w->destroying) continue;
-        if (className && (!w->cls || !ClassTable::SameName(w->cls->name, *className))) continue;
-        if (title && w->text != *title) continue;
-        return w->hwnd;
-    }
-    return nullptr;
-}
-
 HWND WindowTable::ChildWithId(const Window& parent, int id) const {
     for (const Window* child : Children(parent)) {
         if (static_cast<int>(child->id) == id) return child->hwnd;

@@ -158,4 +158,16 @@ private:
     std::uint32_t nextCounter_ = 1;
 };
 
+// Inline, as FindWindowW is asked every second.
+inline HWND WindowTable::FindTopLevel(std::optional<std::u16string_view> className,
+                                      std::optional<std::u16string_view> title) const {
+    for (const Window* w : TopLevelWindows()) {
+        if (w->destroying) continue;
+        if (className && (!w->cls || !ClassTable::SameName(w->cls->name, *className))) continue;
+        if (title && w->text != *title) continue;
+        return w->hwnd;
+    }
+    return nullptr;
+}
+
 }  // namespace platform

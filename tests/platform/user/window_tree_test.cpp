@@ -151,5 +151,25 @@ TEST_F(WindowTreeTest, ChildrenRestackAmongTheirSiblings) {
     DestroyWindow(a);
 }
 
+TEST_F(WindowTreeTest, FindWindowTakesAClassByItsNameInAnyCaseOrByItsAtom) {
+    WNDCLASSW cls;
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.lpszClassName = u"Finder";
+    const ATOM atom = RegisterClassW(&cls);
+    ASSERT_NE(atom, 0);
+    HWND behind = CreateWindowExW(0, u"Finder", u"标题 ", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND front = CreateWindowExW(0, u"Finder", u"标题 ", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(FindWindowW(MAKEINTATOM(atom), u"标题 "), front) << "the top of the z-order first";
+    EXPECT_EQ(FindWindowW(u"FINDER", nullptr), front);
+    EXPECT_EQ(FindWindowW(MAKEINTATOM(atom + 1), nullptr), nullptr) << "no class has that atom";
+    DestroyWindow(front);
+    EXPECT_EQ(FindWindowW(MAKEINTATOM(atom), nullptr), behind);
+    DestroyWindow(behind);
+    EXPECT_EQ(FindWindowW(MAKEINTATOM(atom), nullptr), nullptr);
+    EXPECT_TRUE(UnregisterClassW(u"Finder", nullptr));
+}
+
 }  // namespace
 }  // namespace user_test
