@@ -19,9 +19,8 @@ Window* EnabledPopupLocked(Window* w) {
     UserState& user = User();
     for (int depth = 0; depth < 16 && w != nullptr && w->IsDisabledStyle(); ++depth) {
         Window* next = nullptr;
-        for (HWND h : user.windows.topLevels()) {
-            Window* candidate = user.windows.Get(h);
-            if (candidate != nullptr && candidate->owner == w->hwnd && !candidate->destroying &&
+        for (Window* candidate : user.windows.TopLevelWindows()) {
+            if (candidate->owner == w->hwnd && !candidate->destroying &&
                 candidate->IsVisibleStyle()) {
                 next = candidate;
                 break;
@@ -102,10 +101,9 @@ void ActivateOther(HWND leaving) {
         if (CanTakeActivation(owner)) {
             next = owner->hwnd;
         } else {
-            for (HWND h : user.windows.topLevels()) {
-                Window* candidate = user.windows.Get(h);
-                if (h != leaving && CanTakeActivation(candidate)) {
-                    next = h;
+            for (const Window* candidate : user.windows.TopLevelWindows()) {
+                if (candidate->hwnd != leaving && CanTakeActivation(candidate)) {
+                    next = candidate->hwnd;
                     break;
                 }
             }
@@ -155,6 +153,14 @@ HWND SetFocusWindow(HWND hwnd) {
     }
     if (hwnd != nullptr) SendToWindow(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return previous;
+}
+
+HWND SetCaptureWindow(HWND hwnd) {
+    auto lock = LockUser();
+    UserState& user = User();
+    const HWND old = user.capture;
+    user.capture = user.windows.Get(hwnd) != nullptr ? hwnd : nullptr;
+    return old;
 }
 
 }  // namespace platform

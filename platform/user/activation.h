@@ -19,5 +19,8 @@ void ActivateOther(HWND leaving);
 // SetFocus: activates the window's top-level window first. Null takes the focus away.
 // Returns the window that had the focus, or null when the window cannot take it.
 HWND SetFocusWindow(HWND hwnd);
+// SetCapture: the window takes the mouse capture (null, or a handle of no window, releases
+// it). Sends nothing. Returns the window that had it.
+HWND SetCaptureWindow(HWND hwnd);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // by default.
 #include "platform/user/activation.h"
 #include "platform/user/messaging.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "wingdi.h"
 #include "winuser.h"
 
@@ -10,15 +10,15 @@ using namespace platform;
 
 namespace {
 
-DialogState* StateLocked(HWND hwnd) {
-    Window* w = User().windows.Get(hwnd);
+DialogState* StateOf(const WindowLock& lock, HWND hwnd) {
+    const Window* w = lock.Find(hwnd);
     return w != nullptr ? w->dialog.get() : nullptr;
 }
 
 void SaveFocus(HWND dialog) {
-    auto lock = LockUser();
-    UserState& user = User();
-    DialogState* state = StateLocked(dialog);
+    WindowLock lock;
+    const UserState& user = lock.user();
+    DialogState* state = StateOf(lock, dialog);
     if (state != nullptr && user.focus != nullptr && user.focus != dialog &&
         user.windows.IsAncestor(dialog, user.focus))
         state->savedFocus = user.focus;
@@ -29,14 +29,13 @@ void SaveFocus(HWND dialog) {
 void RestoreFocus(HWND dialog, bool justActivated) {
     HWND target = nullptr;
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        DialogState* state = StateLocked(dialog);
+        WindowLock lock;
+        DialogState* state = StateOf(lock, dialog);
         if (state == nullptr || state->ended) return;
         HWND saved = state->savedFocus;
         state->savedFocus = nullptr;
-        if (saved != nullptr && saved != dialog && user.windows.Get(saved) != nullptr &&
-            user.windows.IsAncestor(dialog, saved))
+        if (saved != nullptr && saved != dialog && lock.Find(saved) != nullptr &&
+            lock.windows().IsAncestor(dialog, saved))
             target = saved;
     }
     if (target == nullptr) {
@@ -50,8 +49,8 @@ void RestoreFocus(HWND dialog, bool justActivated) {
     if (target != dialog || !justActivated) {
         HWND current = nullptr;
         {
-            auto lock = LockUser();
-            current = User().focus;
+            WindowLock lock;
+            current = lock.user().focus;
         }
         if (current != target) SetFocusWindow(target);
     }
@@ -89,16 +88,16 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             RestoreFocus(hwnd, false);
             return 0;
         case DM_SETDEFID: {
-            auto lock = LockUser();
-            if (DialogState* state = StateLocked(hwnd))
+            WindowLock lock;
+            if (DialogState* state = StateOf(lock, hwnd))
                 state->defaultId = static_cast<UINT>(wParam);
             return TRUE;
         }
         case DM_GETDEFID: {
             UINT id = 0;
             {
-                auto lock = LockUser();
-                if (DialogState* state = StateLocked(hwnd)) id = state->defaultId;
+                WindowLock lock;
+                if (const DialogState* state = StateOf(lock, hwnd)) id = state->defaultId;
             }
             if (id == 0) {
                 if (HWND button = DefaultButton(hwnd)) id = static_cast<UINT>(GetDlgCtrlID(button));
@@ -122,8 +121,8 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         }
         case WM_GETFONT: {
-            auto lock = LockUser();
-            DialogState* state = StateLocked(hwnd);
+            WindowLock lock;
+            const DialogState* state = StateOf(lock, hwnd);
             return state != nullptr ? reinterpret_cast<LRESULT>(state->font) : 0;
         }
         case WM_CLOSE: {
@@ -144,10 +143,10 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     DLGPROC proc = nullptr;
     {
-        auto lock = LockUser();
-        DialogState* state = StateLocked(hDlg);
+        WindowLock lock;
+        DialogState* state = StateOf(lock, hDlg);
         if (state == nullptr) {
-            lock.unlock();
+            lock.Unlock();
             return DefWindowProcW(hDlg, Msg, wParam, lParam);
         }
         proc = state->proc;
@@ -177,7 +176,8 @@ LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     if (handled == 0) return DefaultDialogHandling(hDlg, Msg, wParam, lParam);
-    const auto lock = LockUserToRead();
-    DialogState* state = StateLocked(hDlg);
-    return state != nullptr ? state->msgResult : 0;
+    // Asked after every message a dialog handles: a look, not a change.
+    const WindowReadLock lock;
+    const Window* w = lock.Find(hDlg);
+    return w != nullptr && w->dialog ? w->dialog->msgResult : 0;
 }

@@ -6,8 +6,8 @@
 #include "platform/user/activation.h"
 #include "platform/user/messaging.h"
 #include "platform/user/remote_windows.h"
-#include "platform/user/user_state.h"
 #include "platform/user/window_lifetime.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "wingdi.h"
 #include "winuser.h"
@@ -25,18 +25,18 @@ HBRUSH BackgroundBrush(HBRUSH classBrush) {
 }
 
 LRESULT SetText(HWND hwnd, LPCWSTR text) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hwnd);
+    WindowLock lock;
+    Window* w = lock.Find(hwnd);
     if (w == nullptr) return FALSE;
     w->text = text != nullptr ? std::u16string(text) : std::u16string();
-    if (!w->IsChild()) User().DirectoryChanged();
+    if (!w->IsChild()) lock.user().DirectoryChanged();
     return TRUE;
 }
 
 LRESULT GetText(HWND hwnd, WPARAM size, LPWSTR buffer) {
     if (buffer == nullptr || size == 0) return 0;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hwnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hwnd);
     if (w == nullptr) {
         buffer[0] = 0;
         return 0;
@@ -68,8 +68,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXT:
             return GetText(hWnd, wParam, reinterpret_cast<LPWSTR>(lParam));
         case WM_GETTEXTLENGTH: {
-            auto lock = LockUser();
-            Window* w = User().windows.Get(hWnd);
+            WindowLock lock;
+            const Window* w = lock.Find(hWnd);
             return w != nullptr ? static_cast<LRESULT>(w->text.size()) : 0;
         }
         case WM_PAINT: {
@@ -82,8 +82,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             HBRUSH brush = nullptr;
             RECT client{};
             {
-                auto lock = LockUser();
-                Window* w = User().windows.Get(hWnd);
+                WindowLock lock;
+                const Window* w = lock.Find(hWnd);
                 if (w == nullptr || !w->cls) return 0;
                 brush = BackgroundBrush(w->cls->background);
                 client = WindowTable::ClientRect(*w);
@@ -104,8 +104,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             LPARAM sizeParam = 0;
             LPARAM moveParam = 0;
             {
-                auto lock = LockUser();
-                Window* w = User().windows.Get(hWnd);
+                WindowLock lock;
+                const Window* w = lock.Find(hWnd);
                 if (w == nullptr) return 0;
                 const RECT client = WindowTable::ClientRect(*w);
                 sizeParam =

@@ -5,31 +5,24 @@
 
 #include "platform/user/dialog_builder.h"
 #include "platform/user/messaging.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "winbase.h"
 #include "winuser.h"
 
 using namespace platform;
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(hDlg);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    for (HWND h : w->children) {
-        const Window* child = user.windows.Get(h);
-        if (child != nullptr && static_cast<int>(child->id) == nIDDlgItem) return h;
-    }
-    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
-    return nullptr;
+    WindowLock lock;
+    const Window* w = lock.Require(hDlg);
+    if (w == nullptr) return nullptr;
+    const HWND item = lock.windows().ChildWithId(*w, nIDDlgItem);
+    if (item == nullptr) SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return item;
 }
 
 int GetDlgCtrlID(HWND hWnd) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr || !w->IsChild()) return 0;
     return static_cast<int>(w->id);
 }
@@ -107,8 +100,8 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect) {
     if (lpRect == nullptr) return FALSE;
     POINT base{6, 12};
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hDlg);
+        WindowLock lock;
+        const Window* w = lock.Find(hDlg);
         if (w == nullptr || !w->dialog) return FALSE;
         base = w->dialog->baseUnits;
     }

@@ -2,8 +2,8 @@
 #include "platform/user/activation.h"
 #include "platform/user/dialog_builder.h"
 #include "platform/user/messaging.h"
-#include "platform/user/user_state.h"
 #include "platform/user/window_lifetime.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_positioner.h"
 #include "winbase.h"
 #include "winres.h"
@@ -29,9 +29,9 @@ struct DialogProgress {
 };
 
 DialogProgress ProgressOf(HWND hwnd) {
-    auto lock = LockUser();
+    WindowLock lock;
     DialogProgress p;
-    Window* w = User().windows.Get(hwnd);
+    const Window* w = lock.Find(hwnd);
     if (w == nullptr || !w->dialog) return p;
     p.exists = true;
     p.ended = w->dialog->ended;
@@ -46,8 +46,8 @@ DialogProgress ProgressOf(HWND hwnd) {
 INT_PTR RunModal(HWND hwnd, HWND owner, bool showNow) {
     if (owner != nullptr && !ProgressOf(hwnd).ended && IsWindowEnabled(owner)) {
         EnableWindow(owner, FALSE);
-        auto lock = LockUser();
-        if (Window* w = User().windows.Get(hwnd)) w->dialog->ownerDisabled = true;
+        WindowLock lock;
+        if (Window* w = lock.Find(hwnd)) w->dialog->ownerDisabled = true;
     }
     if (showNow && !ProgressOf(hwnd).ended && IsWindow(hwnd))
         ShowWindowCommand(hwnd, SW_SHOWNORMAL);
@@ -74,8 +74,8 @@ INT_PTR RunModal(HWND hwnd, HWND owner, bool showNow) {
     const DialogProgress progress = ProgressOf(hwnd);
     bool reenable = false;
     {
-        auto lock = LockUser();
-        if (Window* w = User().windows.Get(hwnd)) {
+        WindowLock lock;
+        if (Window* w = lock.Find(hwnd)) {
             reenable = w->dialog->ownerDisabled;
             w->dialog->ownerDisabled = false;
         }
@@ -136,8 +136,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
     HWND owner = nullptr;
     bool reenable = false;
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hDlg);
+        WindowLock lock;
+        Window* w = lock.Find(hDlg);
         if (w == nullptr || !w->dialog) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
@@ -154,8 +154,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
     if (focus != nullptr && IsChild(hDlg, focus)) SetFocusWindow(hDlg);
     bool active = false;
     {
-        auto lock = LockUser();
-        active = User().active == hDlg;
+        WindowLock lock;
+        active = lock.user().active == hDlg;
     }
     if (active) {
         if (owner != nullptr && IsWindow(owner))

@@ -4,7 +4,7 @@
 
 #include "platform/user/activation.h"
 #include "platform/user/messaging.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "winuser.h"
 
 using namespace platform;
@@ -13,18 +13,15 @@ namespace {
 
 // The dialog's controls that can take the focus by key, in tab order.
 std::vector<HWND> Controls(HWND dialog) {
-    std::vector<HWND> out;
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(dialog);
-    if (w == nullptr) return out;
-    for (HWND h : w->children) out.push_back(h);
-    return out;
+    WindowLock lock;
+    const Window* w = lock.Find(dialog);
+    if (w == nullptr) return {};
+    return w->children;
 }
 
 bool CanFocus(HWND hwnd) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hwnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hwnd);
     return w != nullptr && w->IsVisibleStyle() && !w->IsDisabledStyle() && !w->destroying;
 }
 
@@ -32,10 +29,9 @@ DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_ST
 
 // The dialog's child that holds `hwnd` (a control inside a control counts as the outer).
 HWND ControlOf(HWND dialog, HWND hwnd) {
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(hwnd);
-    while (w != nullptr && w->IsChild() && w->parent != dialog) w = user.windows.Get(w->parent);
+    WindowLock lock;
+    const Window* w = lock.Find(hwnd);
+    while (w != nullptr && w->IsChild() && w->parent != dialog) w = lock.Find(w->parent);
     return w != nullptr && w->IsChild() && w->parent == dialog ? w->hwnd : nullptr;
 }
 
@@ -97,11 +93,10 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     if (lpMsg == nullptr || hDlg == nullptr) return FALSE;
     bool allKeys = false;
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        if (user.windows.Get(hDlg) == nullptr || !user.windows.IsAncestor(hDlg, lpMsg->hwnd))
+        WindowLock lock;
+        if (lock.Find(hDlg) == nullptr || !lock.windows().IsAncestor(hDlg, lpMsg->hwnd))
             return FALSE;
-        allKeys = user.allKeys;
+        allKeys = lock.user().allKeys;
     }
     if (lpMsg->message == WM_KEYDOWN && !allKeys) {
         const LRESULT code = SendToWindow(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam,

@@ -1,8 +1,8 @@
 // Activation, focus, the foreground window and the mouse capture.
 #include "platform/kernel/thread_id.h"
 #include "platform/user/activation.h"
-#include "platform/user/remote_windows.h"
-#include "platform/user/user_state.h"
+#include "platform/user/any_window.h"
+#include "platform/user/window_lock.h"
 #include "winbase.h"
 #include "winuser.h"
 
@@ -11,74 +11,60 @@ using namespace platform;
 namespace {
 
 // Only the windows of the calling thread count as its active or focus window.
-HWND OfThisThread(HWND hwnd) {
-    Window* w = User().windows.Get(hwnd);
+HWND OfThisThread(const WindowLock& lock, HWND hwnd) {
+    const Window* w = lock.Find(hwnd);
     return w != nullptr && w->thread == CurrentThreadId() ? hwnd : nullptr;
-}
-
-bool IsLocal(HWND hwnd) {
-    auto lock = LockUser();
-    return User().windows.Get(hwnd) != nullptr;
 }
 
 }  // namespace
 
 HWND GetForegroundWindow() {
-    auto lock = LockUser();
-    return User().active;
+    WindowLock lock;
+    return lock.user().active;
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
-    if (!IsLocal(hWnd)) {
-        if (auto result = ForwardSetForeground(hWnd)) return *result;
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    ActivateWindow(hWnd);
-    return TRUE;
+    return ActOnAnyWindow(
+        hWnd,
+        [&] {
+            ActivateWindow(hWnd);
+            return TRUE;
+        },
+        [&] { return ForwardSetForeground(hWnd); }, FALSE);
 }
 
 HWND GetActiveWindow() {
-    auto lock = LockUser();
-    return OfThisThread(User().active);
+    WindowLock lock;
+    return OfThisThread(lock, lock.user().active);
 }
 
 HWND SetActiveWindow(HWND hWnd) {
-    if (!IsLocal(hWnd)) {
-        if (auto result = ForwardSetActive(hWnd)) return *result;
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return ActivateWindow(hWnd);
+    return ActOnAnyWindow(
+        hWnd, [&] { return ActivateWindow(hWnd); }, [&] { return ForwardSetActive(hWnd); },
+        nullptr);
 }
 
 HWND GetFocus() {
-    auto lock = LockUser();
-    return OfThisThread(User().focus);
+    WindowLock lock;
+    return OfThisThread(lock, lock.user().focus);
 }
 
 HWND SetFocus(HWND hWnd) {
-    if (hWnd != nullptr && !IsLocal(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+    if (hWnd != nullptr) {
+        WindowLock lock;
+        if (lock.Require(hWnd) == nullptr) return nullptr;
     }
     return SetFocusWindow(hWnd);
 }
 
 HWND GetCapture() {
-    auto lock = LockUser();
-    return OfThisThread(User().capture);
+    WindowLock lock;
+    return OfThisThread(lock, lock.user().capture);
 }
 
-HWND SetCapture(HWND hWnd) {
-    auto lock = LockUser();
-    HWND old = User().capture;
-    User().capture = User().windows.Get(hWnd) != nullptr ? hWnd : nullptr;
-    return old;
-}
+HWND SetCapture(HWND hWnd) { return SetCaptureWindow(hWnd); }
 
 BOOL ReleaseCapture() {
-    auto lock = LockUser();
-    User().capture = nullptr;
+    SetCaptureWindow(nullptr);
     return TRUE;
 }

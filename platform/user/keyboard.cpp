@@ -61,4 +61,14 @@ void PressKey(UINT vk, bool down, KeySource source) {
     PostLocked(target, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam);
 }
 
+bool IsKeyDown(UINT vk) {
+    auto lock = LockUser();
+    return User().keyDown[vk & 0xFF];
+}
+
+void SetAllKeys(bool on) {
+    auto lock = LockUser();
+    User().allKeys = on;
+}
+
 }  // namespace platform

@@ -13,5 +13,9 @@ enum class KeySource { Keypad, Program };
 // the focus. With no active window it is dropped. Logged as a `key` event. Any thread
 // may call it; it does not wait.
 void PressKey(UINT vk, bool down, KeySource source);
+// Whether the key (0-255) is held down now.
+bool IsKeyDown(UINT vk);
+// AllKeys: with it on, every key goes to the focus window, hotkeys or not.
+void SetAllKeys(bool on);
 
 }  // namespace platform

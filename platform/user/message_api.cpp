@@ -8,9 +8,10 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/thread_id.h"
+#include "platform/user/any_window.h"
+#include "platform/user/keyboard.h"
 #include "platform/user/messaging.h"
-#include "platform/user/remote_windows.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "winbase.h"
 #include "winuser.h"
@@ -77,12 +78,7 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 BOOL TranslateMessage(const MSG* lpMsg) {
     if (lpMsg == nullptr || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
-    bool shift = false;
-    {
-        auto lock = LockUser();
-        shift = User().keyDown[VK_SHIFT];
-    }
-    const WCHAR c = CharacterOf(static_cast<UINT>(lpMsg->wParam), shift);
+    const WCHAR c = CharacterOf(static_cast<UINT>(lpMsg->wParam), IsKeyDown(VK_SHIFT));
     if (c == 0) return FALSE;
     auto lock = LockUser();
     MessageQueue& queue = User().QueueOfThisThread();
@@ -102,22 +98,21 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == nullptr) return PostThreadMessageW(CurrentThreadId(), Msg, wParam, lParam);
     if (hWnd == HWND_BROADCAST) {
-        auto lock = LockUser();
-        const std::vector<HWND> order = User().windows.topLevels();
+        WindowLock lock;
+        const std::vector<HWND> order = lock.windows().topLevels();
         for (HWND h : order) PostLocked(h, Msg, wParam, lParam);
         return TRUE;
     }
     {
-        auto lock = LockUser();
+        WindowLock lock;
         if (PostLocked(hWnd, Msg, wParam, lParam)) return TRUE;
-        if (User().windows.Get(hWnd) != nullptr) {
+        // A window that is being destroyed takes no more messages.
+        if (lock.Find(hWnd) != nullptr) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
     }
-    if (auto posted = ForwardPost(hWnd, Msg, wParam, lParam)) return *posted ? TRUE : FALSE;
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+    return ForwardedOrFailed(ForwardPost(hWnd, Msg, wParam, lParam), false) ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -139,8 +134,8 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> order;
         {
-            auto lock = LockUser();
-            order = User().windows.topLevels();
+            WindowLock lock;
+            order = lock.windows().topLevels();
         }
         for (HWND h : order) SendToWindow(h, Msg, wParam, lParam);
         return 0;
@@ -150,10 +145,10 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT uTimeout,
                             PDWORD_PTR lpdwResult) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr || w->thread == CurrentThreadId()) {
-        lock.unlock();
+        lock.Unlock();
         const bool exists = w != nullptr || IsWindow(hWnd);
         if (!exists) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -163,20 +158,16 @@ LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, U
         if (lpdwResult != nullptr) *lpdwResult = static_cast<DWORD_PTR>(result);
         return 1;
     }
-    auto sent = std::make_shared<SentMessage>();
-    sent->hwnd = hWnd;
-    sent->message = Msg;
-    sent->wParam = wParam;
-    sent->lParam = lParam;
+    auto sent = SentMessage::Of(hWnd, Msg, wParam, lParam);
     if (!QueueSentLocked(w->thread, sent)) return 0;
-    MessageQueue& self = User().QueueOfThisThread();
+    MessageQueue& self = lock.user().QueueOfThisThread();
     Clock& clock = Clock::Instance();
     const PhoneMs deadline = clock.Now() + uTimeout;
     while (!sent->done) {
-        if (HandleIncomingLocked(lock, self)) continue;
+        if (HandleIncomingLocked(lock.kernel(), self)) continue;
         if (clock.Now() >= deadline) break;
         clock.Wait(
-            lock, [&] { return sent->done || !self.incoming().empty(); }, deadline);
+            lock.kernel(), [&] { return sent->done || !self.incoming().empty(); }, deadline);
     }
     if (!sent->done) {
         SetLastError(ERROR_TIMEOUT);
@@ -187,25 +178,18 @@ LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, U
 }
 
 BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr) {
-        lock.unlock();
-        if (auto posted = ForwardPost(hWnd, Msg, wParam, lParam)) return *posted ? TRUE : FALSE;
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        lock.Unlock();
+        return ForwardedOrFailed(ForwardPost(hWnd, Msg, wParam, lParam), false) ? TRUE : FALSE;
     }
     if (w->thread == CurrentThreadId()) {
-        lock.unlock();
+        lock.Unlock();
         CallProcedure(hWnd, Msg, wParam, lParam);
         return TRUE;
     }
-    auto sent = std::make_shared<SentMessage>();
-    sent->hwnd = hWnd;
-    sent->message = Msg;
-    sent->wParam = wParam;
-    sent->lParam = lParam;
-    return QueueSentLocked(w->thread, sent) ? TRUE : FALSE;
+    return QueueSentLocked(w->thread, SentMessage::Of(hWnd, Msg, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL ReplyMessage(LRESULT lResult) {
@@ -358,12 +342,12 @@ UINT RegisterWindowMessageW(LPCWSTR lpString) {
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
     // As on the platform: at least 10 ms, and never more than about 24 days.
     const UINT elapse = std::clamp<UINT>(uElapse, 10u, 0x7FFFFFFFu);
-    auto lock = LockUser();
-    UserState& user = User();
+    WindowLock lock;
+    UserState& user = lock.user();
     DWORD thread = CurrentThreadId();
     UINT_PTR id = nIDEvent;
     if (hWnd != nullptr) {
-        Window* w = user.windows.Get(hWnd);
+        const Window* w = lock.Find(hWnd);
         if (w == nullptr || w->destroying) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;

@@ -22,6 +22,15 @@ struct SentMessage {
     LRESULT result = 0;
     bool done = false;
     bool replied = false;  // ReplyMessage answered before the handler returned
+
+    static std::shared_ptr<SentMessage> Of(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto sent = std::make_shared<SentMessage>();
+        sent->hwnd = hwnd;
+        sent->message = message;
+        sent->wParam = wParam;
+        sent->lParam = lParam;
+        return sent;
+    }
 };
 
 // The message queue of one thread. Guarded by the clock's lock.

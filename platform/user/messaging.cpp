@@ -54,11 +54,7 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         lock.unlock();
         return CallProcedure(hwnd, message, wParam, lParam);
     }
-    auto sent = std::make_shared<SentMessage>();
-    sent->hwnd = hwnd;
-    sent->message = message;
-    sent->wParam = wParam;
-    sent->lParam = lParam;
+    auto sent = SentMessage::Of(hwnd, message, wParam, lParam);
     if (!QueueSentLocked(w->thread, sent)) return 0;
     AwaitReplyLocked(lock, *sent);
     return sent->result;

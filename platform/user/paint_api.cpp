@@ -1,6 +1,6 @@
 // Invalid areas and painting.
 #include "platform/gdi/gdi_handle_table.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "winbase.h"
 #include "winuser.h"
@@ -9,24 +9,19 @@ using namespace platform;
 
 namespace {
 
-// Lock held: the window, or every top-level window for null.
+// Under the lock: the window, or for null every window, top-level windows first.
 template <class Work>
 BOOL ForWindows(HWND hwnd, Work work) {
-    UserState& user = User();
+    WindowLock lock;
     if (hwnd == nullptr) {
-        for (HWND h : user.windows.topLevels()) {
-            if (Window* w = user.windows.Get(h)) {
-                work(w);
-                user.windows.ForEachDescendant(w, work);
-            }
+        for (Window* w : lock.windows().TopLevelWindows()) {
+            work(w);
+            lock.windows().ForEachDescendant(w, work);
         }
         return TRUE;
     }
-    Window* w = user.windows.Get(hwnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = lock.Require(hwnd);
+    if (w == nullptr) return FALSE;
     work(w);
     return TRUE;
 }
@@ -34,7 +29,6 @@ BOOL ForWindows(HWND hwnd, Work work) {
 }  // namespace
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    auto lock = LockUser();
     return ForWindows(hWnd, [&](Window* w) {
         if (lpRect != nullptr && hWnd != nullptr)
             InvalidateLocked(w, Region(*lpRect), bErase != FALSE);
@@ -44,7 +38,6 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
 }
 
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
-    auto lock = LockUser();
     return ForWindows(hWnd, [&](Window* w) {
         if (lpRect != nullptr && hWnd != nullptr) {
             const Region area(*lpRect);
@@ -62,7 +55,6 @@ BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
         if (!region) return FALSE;
         area = region->region;
     }
-    auto lock = LockUser();
     return ForWindows(hWnd, [&](Window* w) {
         if (area && hWnd != nullptr)
             InvalidateLocked(w, *area, bErase != FALSE);
@@ -72,8 +64,8 @@ BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
 }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr) return FALSE;
     if (lpRect != nullptr) *lpRect = w->update.Box();
     return w->update.empty() ? FALSE : TRUE;
@@ -86,9 +78,9 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         else
             InvalidateRect(hWnd, lprcUpdate, (flags & RDW_ERASE) != 0);
         if (flags & RDW_ALLCHILDREN) {
-            auto lock = LockUser();
-            if (Window* w = User().windows.Get(hWnd))
-                User().windows.ForEachDescendant(
+            WindowLock lock;
+            if (const Window* w = lock.Find(hWnd))
+                lock.windows().ForEachDescendant(
                     w, [&](Window* d) { InvalidateWholeLocked(d, (flags & RDW_ERASE) != 0); });
         }
     }

@@ -8,7 +8,7 @@
 #include "platform/user/activation.h"
 #include "platform/user/messaging.h"
 #include "platform/user/process_link.h"
-#include "platform/user/user_state.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_positioner.h"
 #include "winbase.h"
 
@@ -20,19 +20,6 @@ std::uint64_t Number(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd);
 HWND Handle(const nlohmann::json& value) {
     return reinterpret_cast<HWND>(value.is_number_unsigned() ? value.get<std::uintptr_t>()
                                                              : std::uintptr_t{0});
-}
-
-bool SameName(const std::u16string& a, LPCWSTR b) {
-    const std::u16string other(b);
-    if (a.size() != other.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i];
-        char16_t y = other[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Messages whose parameters point into the sender's memory cannot cross processes as
@@ -88,8 +75,8 @@ std::optional<Target> TargetOf(HWND hwnd) {
     const DWORD process = WindowTable::ProcessOf(hwnd);
     if (process == 0 || process == GetCurrentProcessId()) return std::nullopt;
     {
-        auto lock = LockUser();
-        if (User().windows.Get(hwnd) != nullptr) return std::nullopt;
+        WindowLock lock;
+        if (lock.Find(hwnd) != nullptr) return std::nullopt;
     }
     return Target{run, process};
 }
@@ -116,10 +103,10 @@ void AnswerOnWindowThread(int fd, HWND hwnd, std::function<LRESULT()> work) {
     sent->onDone = [fd](LRESULT result) {
         ProcessLink::Answer(fd, {{"ok", true}, {"result", static_cast<std::int64_t>(result)}});
     };
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hwnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hwnd);
     if (w == nullptr || !QueueSentLocked(w->thread, sent)) {
-        lock.unlock();
+        lock.Unlock();
         ProcessLink::Answer(fd, {{"ok", false}, {"error", ERROR_INVALID_WINDOW_HANDLE}});
     }
 }
@@ -148,15 +135,15 @@ void HandleRequest(int fd, const nlohmann::json& request) {
             return SendToWindow(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         });
     } else if (op == "gettext") {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
+        WindowLock lock;
+        const Window* w = lock.Find(hwnd);
         if (w == nullptr) {
-            lock.unlock();
+            lock.Unlock();
             ProcessLink::Answer(fd, {{"ok", false}, {"error", ERROR_INVALID_WINDOW_HANDLE}});
             return;
         }
         const std::string text = Utf16ToUtf8(w->text).value_or(std::string());
-        lock.unlock();
+        lock.Unlock();
         ProcessLink::Answer(fd, {{"ok", true}, {"text", text}});
     } else if (op == "show") {
         const int command = request.value("command", 0);
@@ -184,14 +171,12 @@ void PublishWindows() {
     std::uint64_t version = 0;
     const DWORD process = GetCurrentProcessId();
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        version = user.directoryVersion;
-        for (HWND h : user.windows.topLevels()) {
-            const Window* w = user.windows.Get(h);
-            if (w == nullptr || w->destroying) continue;
+        WindowLock lock;
+        version = lock.user().directoryVersion;
+        for (const Window* w : lock.windows().TopLevelWindows()) {
+            if (w->destroying) continue;
             PublishedWindow p;
-            p.hwnd = h;
+            p.hwnd = w->hwnd;
             p.process = process;
             p.className = w->cls ? w->cls->name : std::u16string();
             p.title = w->text;
@@ -210,8 +195,8 @@ std::optional<PublishedWindow> FindForeignWindow(HWND hwnd) {
     const auto& run = GetDevicePaths().run;
     if (run.empty() || hwnd == nullptr) return std::nullopt;
     {
-        auto lock = LockUser();
-        if (User().windows.Get(hwnd) != nullptr) return std::nullopt;
+        WindowLock lock;
+        if (lock.Find(hwnd) != nullptr) return std::nullopt;
     }
     return WindowDirectory::Instance().Find(run, GetCurrentProcessId(), hwnd);
 }
@@ -221,7 +206,7 @@ HWND FindForeignWindowByName(LPCWSTR className, LPCWSTR title) {
     if (run.empty()) return nullptr;
     for (const PublishedWindow& w :
          WindowDirectory::Instance().Others(run, GetCurrentProcessId())) {
-        if (className != nullptr && !SameName(w.className, className)) continue;
+        if (className != nullptr && !ClassTable::SameName(w.className, className)) continue;
         if (title != nullptr && w.title != title) continue;
         return w.hwnd;
     }

@@ -73,6 +73,7 @@ struct Window {
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool IsVisibleStyle() const { return (style & WS_VISIBLE) != 0; }
     bool IsDisabledStyle() const { return (style & WS_DISABLED) != 0; }
+    bool IsTopmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
 };
 
 }  // namespace platform

@@ -1,16 +1,17 @@
-// The window functions of the phone's API: checks and handle mapping over the window
-// table; the work is done by the window manager's modules.
+// The window functions of the phone's API: argument checks and handles over the window
+// table (WindowLock, AskAnyWindow); the work is done by the window manager's modules.
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/gdi_handle_table.h"
 #include "platform/gdi/region.h"
-#include "platform/kernel/thread_id.h"
 #include "platform/user/activation.h"
+#include "platform/user/any_window.h"
 #include "platform/user/messaging.h"
-#include "platform/user/remote_windows.h"
-#include "platform/user/user_state.h"
 #include "platform/user/window_lifetime.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "platform/user/window_positioner.h"
 #include "winbase.h"
@@ -21,19 +22,11 @@ using namespace platform;
 
 namespace {
 
-bool SameClassName(const std::u16string& a, const std::u16string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i];
-        char16_t y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool IsDialogWindow(const Window& w) { return w.dialog != nullptr; }
+
+std::optional<std::u16string_view> Given(LPCWSTR text) {
+    return text != nullptr ? std::optional<std::u16string_view>(text) : std::nullopt;
+}
 
 }  // namespace
 
@@ -57,8 +50,8 @@ BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
         return FALSE;
     }
     {
-        auto lock = LockUser();
-        if (User().windows.AnyOfClass(cls.get())) {
+        WindowLock lock;
+        if (lock.windows().AnyOfClass(cls.get())) {
             SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
@@ -89,24 +82,20 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass) {
 
 int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
     if (lpClassName == nullptr || nMaxCount <= 0) return 0;
-    std::u16string name;
-    {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hWnd);
-        if (w != nullptr && w->cls) name = w->cls->name;
-    }
-    if (name.empty()) {
-        auto foreign = FindForeignWindow(hWnd);
-        if (!foreign) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            lpClassName[0] = 0;
-            return 0;
-        }
-        name = foreign->className;
+    const auto name = AskAnyWindow(
+        hWnd,
+        [](const WindowReadLock&, const Window& w) {
+            return w.cls ? w.cls->name : std::u16string();
+        },
+        [](const PublishedWindow& p) { return p.className; });
+    if (!name || name->empty()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        lpClassName[0] = 0;
+        return 0;
     }
     const std::size_t n =
-        std::min<std::size_t>(name.size(), static_cast<std::size_t>(nMaxCount - 1));
-    std::copy(name.begin(), name.begin() + static_cast<long>(n), lpClassName);
+        std::min<std::size_t>(name->size(), static_cast<std::size_t>(nMaxCount - 1));
+    std::copy(name->begin(), name->begin() + static_cast<long>(n), lpClassName);
     lpClassName[n] = 0;
     return static_cast<int>(n);
 }
@@ -136,27 +125,24 @@ BOOL DestroyWindow(HWND hWnd) { return DestroyWindowFor(hWnd); }
 
 BOOL IsWindow(HWND hWnd) {
     if (hWnd == nullptr) return FALSE;
-    {
-        const auto lock = LockUserToRead();
-        if (User().windows.Get(hWnd) != nullptr) return TRUE;
-    }
-    return FindForeignWindow(hWnd) ? TRUE : FALSE;
+    return AskAnyWindow(
+               hWnd, [](const WindowReadLock&, const Window&) { return true; },
+               [](const PublishedWindow&) { return true; })
+               ? TRUE
+               : FALSE;
 }
 
 BOOL IsChild(HWND hWndParent, HWND hWnd) {
-    auto lock = LockUser();
-    return hWndParent != hWnd && User().windows.IsAncestor(hWndParent, hWnd) ? TRUE : FALSE;
+    WindowLock lock;
+    return hWndParent != hWnd && lock.windows().IsAncestor(hWndParent, hWnd) ? TRUE : FALSE;
 }
 
 // --- window values ------------------------------------------------------------------------
 
 LONG_PTR GetWindowLongW(HWND hWnd, int nIndex) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowLock lock;
+    const Window* w = lock.Require(hWnd);
+    if (w == nullptr) return 0;
     switch (nIndex) {
         case GWL_WNDPROC:
             return reinterpret_cast<LONG_PTR>(w->proc);
@@ -197,12 +183,9 @@ LONG_PTR GetWindowLongW(HWND hWnd, int nIndex) {
 }
 
 LONG_PTR SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowLock lock;
+    Window* w = lock.Require(hWnd);
+    if (w == nullptr) return 0;
     LONG_PTR old = 0;
     switch (nIndex) {
         case GWL_WNDPROC:
@@ -272,64 +255,36 @@ LONG_PTR SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 // --- the tree -----------------------------------------------------------------------------
 
 HWND GetParent(HWND hWnd) {
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    WindowLock lock;
+    const Window* w = lock.Require(hWnd);
+    if (w == nullptr) return nullptr;
     if (w->IsChild()) return w->parent;
     // A pop-up's "parent" is its owner.
     return (w->style & WS_POPUP) != 0 ? w->owner : nullptr;
 }
 
 HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(hWndChild);
-    Window* parent = user.windows.Get(hWndNewParent);
+    WindowLock lock;
+    Window* w = lock.Find(hWndChild);
+    Window* parent = lock.Find(hWndNewParent);
+    const HWND old = w != nullptr && w->IsChild() ? w->parent : nullptr;
     if (w == nullptr || (hWndNewParent != nullptr && parent == nullptr) ||
-        (parent != nullptr && user.windows.IsAncestor(hWndChild, hWndNewParent))) {
+        !lock.windows().Relink(w, parent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HWND old = w->IsChild() ? w->parent : nullptr;
-    if (w->IsChild()) {
-        if (Window* p = user.windows.Get(w->parent)) std::erase(p->children, hWndChild);
-    } else {
-        std::erase(user.windows.topLevels(), hWndChild);
-    }
-    if (parent != nullptr) {
-        w->style |= WS_CHILD;
-        w->style &= ~static_cast<DWORD>(WS_POPUP);
-        w->parent = hWndNewParent;
-        w->owner = nullptr;
-        parent->children.insert(parent->children.begin(), hWndChild);
-    } else {
-        w->style &= ~static_cast<DWORD>(WS_CHILD);
-        w->parent = nullptr;
-        InsertTopLevelLocked(w);
-    }
     InvalidateWholeLocked(w, true);
-    user.DirectoryChanged();
-    user.ScreenChanged();
+    lock.user().DirectoryChanged();
+    lock.user().ScreenChanged();
     return old;
 }
 
 HWND GetWindow(HWND hWnd, UINT uCmd) {
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    const std::vector<HWND>* siblings = &user.windows.topLevels();
-    if (w->IsChild()) {
-        Window* parent = user.windows.Get(w->parent);
-        if (parent == nullptr) return nullptr;
-        siblings = &parent->children;
-    }
+    WindowLock lock;
+    const Window* w = lock.Require(hWnd);
+    if (w == nullptr) return nullptr;
+    const std::vector<HWND>* siblings = lock.windows().Siblings(*w);
+    if (siblings == nullptr) return nullptr;
     auto it = std::find(siblings->begin(), siblings->end(), hWnd);
     switch (uCmd) {
         case GW_HWNDFIRST:
@@ -353,24 +308,16 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
 }
 
 HWND GetAncestor(HWND hwnd, UINT gaFlags) {
-    auto lock = LockUser();
-    UserState& user = User();
-    Window* w = user.windows.Get(hwnd);
+    WindowLock lock;
+    Window* w = lock.Find(hwnd);
     if (w == nullptr) return nullptr;
     switch (gaFlags) {
         case GA_PARENT:
             return w->IsChild() ? w->parent : nullptr;
         case GA_ROOT:
-            return user.windows.Root(w)->hwnd;
-        case GA_ROOTOWNER: {
-            Window* root = user.windows.Root(w);
-            for (int depth = 0; depth < 32; ++depth) {
-                Window* owner = user.windows.Get(root->owner);
-                if (owner == nullptr) break;
-                root = owner;
-            }
-            return root->hwnd;
-        }
+            return lock.windows().Root(w)->hwnd;
+        case GA_ROOTOWNER:
+            return lock.windows().RootOwner(w)->hwnd;
         default:
             return nullptr;
     }
@@ -379,38 +326,28 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags) {
 HWND GetDesktopWindow() { return nullptr; }
 
 HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-    std::u16string className;
-    if (lpClassName != nullptr) {
-        if (IS_INTRESOURCE(lpClassName)) {
-            auto cls = ClassTable::Instance().Find(lpClassName);
-            if (!cls) return nullptr;
-            className = cls->name;
-        } else {
-            className = lpClassName;
-        }
+    // A class given by its atom is looked for by its name.
+    std::shared_ptr<const WindowClass> byAtom;
+    LPCWSTR className = lpClassName;
+    if (lpClassName != nullptr && IS_INTRESOURCE(lpClassName)) {
+        byAtom = ClassTable::Instance().Find(lpClassName);
+        if (!byAtom) return nullptr;
+        className = byAtom->name.c_str();
     }
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        for (HWND h : user.windows.topLevels()) {
-            const Window* w = user.windows.Get(h);
-            if (w == nullptr || w->destroying) continue;
-            if (lpClassName != nullptr && (!w->cls || !SameClassName(w->cls->name, className)))
-                continue;
-            if (lpWindowName != nullptr && w->text != lpWindowName) continue;
-            return h;
-        }
+        WindowLock lock;
+        const HWND local = lock.windows().FindTopLevel(Given(className), Given(lpWindowName));
+        if (local != nullptr) return local;
     }
-    return FindForeignWindowByName(lpClassName != nullptr ? className.c_str() : nullptr,
-                                   lpWindowName);
+    return FindForeignWindowByName(className, lpWindowName);
 }
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
     if (lpEnumFunc == nullptr) return FALSE;
     std::vector<HWND> order;
     {
-        auto lock = LockUser();
-        order = User().windows.topLevels();
+        WindowLock lock;
+        order = lock.windows().topLevels();
     }
     for (HWND h : order) {
         if (!IsWindow(h)) continue;
@@ -420,55 +357,52 @@ BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-    {
-        auto lock = LockUser();
-        if (Window* w = User().windows.Get(hWnd)) {
-            if (lpdwProcessId != nullptr) *lpdwProcessId = w->process;
-            return w->thread;
-        }
-    }
-    if (auto foreign = FindForeignWindow(hWnd)) {
-        if (lpdwProcessId != nullptr) *lpdwProcessId = foreign->process;
-        return 0;
-    }
-    return 0;
+    struct Owners {
+        DWORD thread = 0;  // not known for another process's window
+        DWORD process = 0;
+    };
+    const auto owners = AskAnyWindow(
+        hWnd,
+        [](const WindowReadLock&, const Window& w) {
+            return Owners{w.thread, w.process};
+        },
+        [](const PublishedWindow& p) {
+            return Owners{0, p.process};
+        });
+    if (!owners) return 0;
+    if (lpdwProcessId != nullptr) *lpdwProcessId = owners->process;
+    return owners->thread;
 }
 
 // --- showing, position and size -------------------------------------------------------------
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-    {
-        auto lock = LockUser();
-        if (User().windows.Get(hWnd) == nullptr) {
-            lock.unlock();
-            if (auto result = ForwardShowWindow(hWnd, nCmdShow)) return *result;
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-    }
-    return ShowWindowCommand(hWnd, nCmdShow);
+    return ActOnAnyWindow(
+        hWnd, [&] { return ShowWindowCommand(hWnd, nCmdShow); },
+        [&] { return ForwardShowWindow(hWnd, nCmdShow); }, FALSE);
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
-    {
-        auto lock = LockUser();
-        if (Window* w = User().windows.Get(hWnd)) return User().windows.IsShown(w) ? TRUE : FALSE;
-    }
-    auto foreign = FindForeignWindow(hWnd);
-    return foreign && foreign->visible ? TRUE : FALSE;
+    return AskAnyWindow(
+               hWnd,
+               [](const WindowReadLock& lock, const Window& w) {
+                   return lock.windows().IsShown(&w);
+               },
+               [](const PublishedWindow& p) {
+                   return p.visible;
+               }).value_or(false)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     bool wasDisabled = false;
     bool focusInside = false;
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        Window* w = user.windows.Get(hWnd);
-        if (w == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        WindowLock lock;
+        UserState& user = lock.user();
+        Window* w = lock.Require(hWnd);
+        if (w == nullptr) return FALSE;
         wasDisabled = w->IsDisabledStyle();
         if (wasDisabled == !bEnable) return wasDisabled ? TRUE : FALSE;
         if (bEnable)
@@ -487,12 +421,13 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    {
-        auto lock = LockUser();
-        if (Window* w = User().windows.Get(hWnd)) return w->IsDisabledStyle() ? FALSE : TRUE;
-    }
-    auto foreign = FindForeignWindow(hWnd);
-    return foreign && foreign->enabled ? TRUE : FALSE;
+    return AskAnyWindow(
+               hWnd, [](const WindowReadLock&, const Window& w) { return !w.IsDisabledStyle(); },
+               [](const PublishedWindow& p) {
+                   return p.enabled;
+               }).value_or(false)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
@@ -510,34 +445,28 @@ BOOL BringWindowToTop(HWND hWnd) {
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
     if (lpRect == nullptr) return FALSE;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *lpRect = User().windows.WindowRectOnScreen(w);
+    WindowLock lock;
+    const Window* w = lock.Require(hWnd);
+    if (w == nullptr) return FALSE;
+    *lpRect = lock.windows().WindowRectOnScreen(w);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
     if (lpRect == nullptr) return FALSE;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
-    if (w == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowLock lock;
+    const Window* w = lock.Require(hWnd);
+    if (w == nullptr) return FALSE;
     *lpRect = WindowTable::ClientRect(*w);
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     if (lpPoint == nullptr) return FALSE;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr) return FALSE;
-    const POINT origin = User().windows.ClientOriginOnScreen(w);
+    const POINT origin = lock.windows().ClientOriginOnScreen(w);
     lpPoint->x += origin.x;
     lpPoint->y += origin.y;
     return TRUE;
@@ -545,29 +474,28 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
     if (lpPoint == nullptr) return FALSE;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr) return FALSE;
-    const POINT origin = User().windows.ClientOriginOnScreen(w);
+    const POINT origin = lock.windows().ClientOriginOnScreen(w);
     lpPoint->x -= origin.x;
     lpPoint->y -= origin.y;
     return TRUE;
 }
 
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
-    auto lock = LockUser();
-    UserState& user = User();
+    WindowLock lock;
     POINT from{0, 0};
     POINT to{0, 0};
     if (hWndFrom != nullptr) {
-        Window* w = user.windows.Get(hWndFrom);
+        const Window* w = lock.Find(hWndFrom);
         if (w == nullptr) return 0;
-        from = user.windows.ClientOriginOnScreen(w);
+        from = lock.windows().ClientOriginOnScreen(w);
     }
     if (hWndTo != nullptr) {
-        Window* w = user.windows.Get(hWndTo);
+        const Window* w = lock.Find(hWndTo);
         if (w == nullptr) return 0;
-        to = user.windows.ClientOriginOnScreen(w);
+        to = lock.windows().ClientOriginOnScreen(w);
     }
     const LONG dx = from.x - to.x;
     const LONG dy = from.y - to.y;
@@ -590,19 +518,15 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
         shape = region->region;
     }
     {
-        auto lock = LockUser();
-        UserState& user = User();
-        Window* w = user.windows.Get(hWnd);
-        if (w == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
+        WindowLock lock;
+        Window* w = lock.Require(hWnd);
+        if (w == nullptr) return 0;
         w->shape = std::move(shape);
         if (bRedraw) {
             InvalidateWholeLocked(w, true);
             if (!w->IsChild())
-                user.ScreenChanged();
-            else if (Window* parent = user.windows.Get(w->parent))
+                lock.user().ScreenChanged();
+            else if (Window* parent = lock.Find(w->parent))
                 ExposeLocked(parent, Region(w->rect));
         }
     }
@@ -614,8 +538,8 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
 int GetWindowRgn(HWND hWnd, HRGN hRgn) {
     auto region = GdiHandleTable::Instance().GetAs<RegionObject>(hRgn);
     if (!region) return ERROR;
-    auto lock = LockUser();
-    Window* w = User().windows.Get(hWnd);
+    WindowLock lock;
+    const Window* w = lock.Find(hWnd);
     if (w == nullptr || !w->shape) return ERROR;
     region->region = *w->shape;
     return static_cast<int>(region->region.complexity());
@@ -624,17 +548,15 @@ int GetWindowRgn(HWND hWnd, HRGN hRgn) {
 // --- text ----------------------------------------------------------------------------------
 
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    {
-        auto lock = LockUser();
-        if (User().windows.Get(hWnd) == nullptr) {
-            lock.unlock();
-            if (auto r = ForwardSend(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)))
-                return *r != 0 ? TRUE : FALSE;
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-    }
-    return SendToWindow(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
+    const auto text = reinterpret_cast<LPARAM>(lpString);
+    return ActOnAnyWindow(
+        hWnd, [&] { return SendToWindow(hWnd, WM_SETTEXT, 0, text) ? TRUE : FALSE; },
+        [&]() -> std::optional<BOOL> {
+            auto r = ForwardSend(hWnd, WM_SETTEXT, 0, text);
+            if (!r) return std::nullopt;
+            return *r != 0 ? TRUE : FALSE;
+        },
+        FALSE);
 }
 
 int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "winuser.h"
 
@@ -36,6 +37,18 @@ public:
     bool Unregister(LPCWSTR nameOrAtom);
     std::shared_ptr<const WindowClass> Find(LPCWSTR nameOrAtom) const;
     std::size_t Count() const;
+    // Whether two names name the same class. Inline: FindWindowW asks it for every window.
+    static bool SameName(std::u16string_view a, std::u16string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            char16_t x = a[i];
+            char16_t y = b[i];
+            if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+            if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+            if (x != y) return false;
+        }
+        return true;
+    }
 
 private:
     ClassTable() = default;

@@ -45,10 +45,8 @@ nlohmann::ordered_json DescribeLocked(const Window* w, bool topLevel) {
     entry["enabled"] = !w->IsDisabledStyle();
     entry["rect"] = RectOf(user.windows.WindowRectOnScreen(w));
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
-    for (HWND h : w->children) {
-        if (const Window* child = user.windows.Get(h)) {
-            children.push_back(DescribeLocked(child, false));
-        }
+    for (const Window* child : user.windows.Children(*w)) {
+        children.push_back(DescribeLocked(child, false));
     }
     if (topLevel || !children.empty()) entry["children"] = std::move(children);
     return entry;
@@ -66,9 +64,8 @@ nlohmann::ordered_json DumpWindowTree() {
         dump["active"] = HandleOrNull(user.active);
         dump["focus"] = HandleOrNull(user.focus);
         nlohmann::ordered_json windows = nlohmann::ordered_json::array();
-        for (HWND h : user.windows.topLevels()) {
-            const Window* w = user.windows.Get(h);
-            if (w == nullptr || w->destroying) continue;
+        for (const Window* w : user.windows.TopLevelWindows()) {
+            if (w->destroying) continue;
             windows.push_back(DescribeLocked(w, true));
         }
         dump["windows"] = std::move(windows);

@@ -13,6 +13,7 @@
 #include "platform/user/system_library.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window_events.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "platform/user/window_positioner.h"
 #include "winbase.h"
@@ -43,12 +44,9 @@ void ForgetWindowLocked(Window* w) {
     if (user.active == w->hwnd) user.active = nullptr;
     if (user.focus == w->hwnd) user.focus = nullptr;
     if (user.capture == w->hwnd) user.capture = nullptr;
-    if (w->IsChild()) {
-        if (Window* parent = user.windows.Get(w->parent)) std::erase(parent->children, w->hwnd);
-    } else {
-        for (HWND h : user.windows.topLevels()) {
-            Window* owned = user.windows.Get(h);
-            if (owned != nullptr && owned->owner == w->hwnd) owned->owner = nullptr;
+    if (!w->IsChild()) {
+        for (Window* owned : user.windows.TopLevelWindows()) {
+            if (owned->owner == w->hwnd) owned->owner = nullptr;
         }
         LogWindowEventLocked("destroy", w);
         user.DirectoryChanged();
@@ -149,7 +147,6 @@ HWND CreateWindowFor(CreateRequest request) {
         if (child) {
             w->parent = parent->hwnd;
             w->id = reinterpret_cast<UINT_PTR>(request.menu);
-            parent->children.push_back(w->hwnd);
             parentHwnd = parent->hwnd;
         } else if (parent != nullptr) {
             Window* owner = user.windows.Root(parent);
@@ -157,11 +154,8 @@ HWND CreateWindowFor(CreateRequest request) {
             parentHwnd = owner->hwnd;
         }
         hwnd = w->hwnd;
-        Window* raw = user.windows.Add(std::move(w));
-        if (!child) {
-            InsertTopLevelLocked(raw);
-            user.DirectoryChanged();
-        }
+        user.windows.Add(std::move(w));
+        if (!child) user.DirectoryChanged();
         user.QueueOfThisThread();
     }
 
@@ -216,12 +210,9 @@ BOOL DestroyWindowFor(HWND hwnd) {
     bool child = false;
     bool visible = false;
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
-        if (w == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        WindowLock lock;
+        Window* w = lock.Require(hwnd);
+        if (w == nullptr) return FALSE;
         if (w->thread != CurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -242,13 +233,11 @@ BOOL DestroyWindowFor(HWND hwnd) {
     if (!child) {
         std::vector<HWND> owned;
         {
-            auto lock = LockUser();
-            UserState& user = User();
-            for (HWND h : user.windows.topLevels()) {
-                Window* w = user.windows.Get(h);
-                if (w == nullptr || w->owner != hwnd) continue;
+            WindowLock lock;
+            for (Window* w : lock.windows().TopLevelWindows()) {
+                if (w->owner != hwnd) continue;
                 if (w->thread == CurrentThreadId())
-                    owned.push_back(h);
+                    owned.push_back(w->hwnd);
                 else
                     w->owner = nullptr;
             }

@@ -105,10 +105,8 @@ void ExposeLocked(Window* window, const Region& area) {
     client.Offset(-frame, -frame);
     if (client.empty()) return;
     InvalidateLocked(window, client, true);
-    UserState& user = User();
-    for (HWND h : window->children) {
-        Window* child = user.windows.Get(h);
-        if (child == nullptr || !child->IsVisibleStyle()) continue;
+    for (Window* child : User().windows.Children(*window)) {
+        if (!child->IsVisibleStyle()) continue;
         Region part = client.Intersected(child->rect);
         if (part.empty()) continue;
         part.Offset(-child->rect.left, -child->rect.top);
@@ -136,32 +134,26 @@ HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept
             found = w->hwnd;
             return;
         }
-        for (HWND h : w->children) {
-            if (Window* child = user.windows.Get(h)) visit(child);
+        for (Window* child : user.windows.Children(*w)) {
+            visit(child);
             if (found != nullptr) return;
         }
     };
-    for (HWND h : user.windows.topLevels()) {
-        Window* w = user.windows.Get(h);
-        if (w != nullptr) visit(w);
+    for (Window* w : user.windows.TopLevelWindows()) {
+        visit(w);
         if (found != nullptr) break;
     }
     return found;
 }
 
 void PresentThreadLocked(DWORD thread) {
-    UserState& user = User();
-    for (HWND h : user.windows.topLevels()) {
-        Window* w = user.windows.Get(h);
-        if (w != nullptr && w->thread == thread) PresentLocked(w, true);
+    for (Window* w : User().windows.TopLevelWindows()) {
+        if (w->thread == thread) PresentLocked(w, true);
     }
 }
 
 void PresentAllLocked() {
-    UserState& user = User();
-    for (HWND h : user.windows.topLevels()) {
-        if (Window* w = user.windows.Get(h)) PresentLocked(w, false);
-    }
+    for (Window* w : User().windows.TopLevelWindows()) PresentLocked(w, false);
 }
 
 HDC BeginWindowPaint(HWND hwnd, PAINTSTRUCT* paint) {

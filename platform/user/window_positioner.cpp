@@ -8,6 +8,7 @@
 #include "platform/user/remote_windows.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window_events.h"
+#include "platform/user/window_lock.h"
 #include "platform/user/window_painter.h"
 #include "winbase.h"
 
@@ -15,95 +16,27 @@ namespace platform {
 
 namespace {
 
-bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
-
-// Index where a window of the given band goes when raised: the top of its band.
-std::size_t BandTop(const std::vector<HWND>& order, bool topmost) {
-    if (topmost) return 0;
-    UserState& user = User();
-    std::size_t i = 0;
-    while (i < order.size()) {
-        const Window* w = user.windows.Get(order[i]);
-        if (w == nullptr || !IsTopmost(w)) break;
-        ++i;
-    }
-    return i;
-}
-
-bool OwnedBy(const Window* w, HWND owner) {
-    UserState& user = User();
-    for (int depth = 0; w != nullptr && depth < 32; ++depth) {
-        if (w->owner == owner) return true;
-        w = user.windows.Get(w->owner);
-    }
-    return false;
-}
-
-void ReorderChildLocked(Window* w, HWND insertAfter) {
-    Window* parent = User().windows.Get(w->parent);
-    if (parent == nullptr) return;
-    auto& siblings = parent->children;
-    std::erase(siblings, w->hwnd);
-    if (insertAfter == HWND_BOTTOM) {
-        siblings.push_back(w->hwnd);
-    } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST ||
-               insertAfter == HWND_NOTOPMOST) {
-        siblings.insert(siblings.begin(), w->hwnd);
-    } else {
-        auto it = std::find(siblings.begin(), siblings.end(), insertAfter);
-        siblings.insert(it == siblings.end() ? siblings.begin() : it + 1, w->hwnd);
-    }
-}
-
 void ReorderTopLevelLocked(Window* w, HWND insertAfter) {
-    auto& order = User().windows.topLevels();
     if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
     if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         BringToTopLocked(w);
         return;
     }
-    std::erase(order, w->hwnd);
-    if (insertAfter == HWND_BOTTOM) {
-        order.push_back(w->hwnd);
-        return;
-    }
-    auto it = std::find(order.begin(), order.end(), insertAfter);
-    order.insert(it == order.end() ? order.begin() + static_cast<long>(BandTop(order, IsTopmost(w)))
-                                   : it + 1,
-                 w->hwnd);
+    User().windows.RestackTopLevel(w, insertAfter);
 }
 
 }  // namespace
 
-void InsertTopLevelLocked(Window* window) {
-    auto& order = User().windows.topLevels();
-    order.insert(order.begin() + static_cast<long>(BandTop(order, IsTopmost(window))),
-                 window->hwnd);
-}
-
 void BringToTopLocked(Window* window) {
     UserState& user = User();
     if (window->IsChild()) {
-        ReorderChildLocked(window, HWND_TOP);
+        user.windows.RestackChild(window, HWND_TOP);
         ExposeLocked(window, Region(RECT{0, 0, window->rect.right - window->rect.left,
                                          window->rect.bottom - window->rect.top}));
         return;
     }
-    auto& order = user.windows.topLevels();
-    // The window and everything it owns move together, in their order, owned ones above.
-    std::vector<HWND> family;
-    for (HWND h : order) {
-        const Window* w = user.windows.Get(h);
-        if (w != nullptr && h != window->hwnd && OwnedBy(w, window->hwnd)) family.push_back(h);
-    }
-    family.push_back(window->hwnd);
-    const std::vector<HWND> before = order;
-    std::erase_if(
-        order, [&](HWND h) { return std::find(family.begin(), family.end(), h) != family.end(); });
-    order.insert(order.begin() + static_cast<long>(BandTop(order, IsTopmost(window))),
-                 family.begin(), family.end());
-    if (order != before) {
+    if (user.windows.RaiseTopLevel(window)) {
         user.DirectoryChanged();
         user.ScreenChanged();
     }
@@ -118,12 +51,9 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
     pos.cx = std::max(0, cx);
     pos.cy = std::max(0, cy);
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
-        if (w == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        WindowLock lock;
+        const Window* w = lock.Require(hwnd);
+        if (w == nullptr) return FALSE;
         const bool visible = w->IsVisibleStyle();
         if (visible) flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
         if (!visible) flags &= ~static_cast<UINT>(SWP_HIDEWINDOW);
@@ -170,7 +100,7 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
         }
         if ((flags & SWP_NOZORDER) == 0) {
             if (w->IsChild())
-                ReorderChildLocked(w, pos.hwndInsertAfter);
+                user.windows.RestackChild(w, pos.hwndInsertAfter);
             else
                 ReorderTopLevelLocked(w, pos.hwndInsertAfter);
         }
@@ -218,12 +148,9 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
 BOOL ShowWindowCommand(HWND hwnd, int command) {
     bool wasVisible = false;
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
-        if (w == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        WindowLock lock;
+        const Window* w = lock.Require(hwnd);
+        if (w == nullptr) return FALSE;
         wasVisible = w->IsVisibleStyle();
     }
     constexpr UINT kKeep = SWP_NOSIZE | SWP_NOMOVE;
@@ -263,8 +190,8 @@ BOOL ShowWindowCommand(HWND hwnd, int command) {
     }
     {
         // Showing a child keeps its place among its siblings.
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
+        WindowLock lock;
+        const Window* w = lock.Find(hwnd);
         if (w != nullptr && w->IsChild()) flags |= SWP_NOZORDER | SWP_NOACTIVATE;
     }
     if (show != wasVisible) SendToWindow(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);

@@ -7,9 +7,6 @@ namespace platform {
 
 // Where windows are, how big, in what order, and whether they show.
 
-// Lock held: a new top-level window goes to the top of its band (topmost windows above
-// the others).
-void InsertTopLevelLocked(Window* window);
 // Lock held: raises the window; a top-level window takes the windows it owns along, and
 // they stay above it.
 void BringToTopLocked(Window* window);

@@ -37,11 +37,16 @@ DWORD WindowTable::ProcessOf(HWND hwnd) { return static_cast<DWORD>(Key(hwnd) >>
 Window* WindowTable::Add(std::shared_ptr<Window> window) {
     Window* raw = window.get();
     windows_[Key(window->hwnd)] = std::move(window);
+    if (raw->IsChild()) {
+        if (Window* parent = Get(raw->parent)) parent->children.push_back(raw->hwnd);
+    } else {
+        LinkTopLevel(raw);
+    }
     return raw;
 }
 
 void WindowTable::Remove(HWND hwnd) {
-    std::erase(topLevels_, hwnd);
+    if (const Window* w = Get(hwnd)) Unlink(*w);
     windows_.erase(Key(hwnd));
 }
 
@@ -55,6 +60,99 @@ std::shared_ptr<Window> WindowTable::Share(HWND hwnd) const {
     if (hwnd == nullptr) return nullptr;
     auto it = windows_.find(Key(hwnd));
     return it == windows_.end() ? nullptr : it->second;
+}
+
+void WindowTable::LinkTopLevel(const Window* window) {
+    topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
+                      window->hwnd);
+}
+
+void WindowTable::Unlink(const Window& window) {
+    if (window.IsChild()) {
+        if (Window* parent = Get(window.parent)) std::erase(parent->children, window.hwnd);
+    } else {
+        std::erase(topLevels_, window.hwnd);
+    }
+}
+
+std::size_t WindowTable::BandTop(bool topmost) const {
+    if (topmost) return 0;
+    std::size_t i = 0;
+    while (i < topLevels_.size()) {
+        const Window* w = Get(topLevels_[i]);
+        if (w == nullptr || !w->IsTopmost()) break;
+        ++i;
+    }
+    return i;
+}
+
+const std::vector<HWND>* WindowTable::Siblings(const Window& window) const {
+    if (!window.IsChild()) return &topLevels_;
+    const Window* parent = Get(window.parent);
+    return parent != nullptr ? &parent->children : nullptr;
+}
+
+bool WindowTable::Relink(Window* window, Window* parent) {
+    if (parent != nullptr && IsAncestor(window->hwnd, parent->hwnd)) return false;
+    Unlink(*window);
+    if (parent != nullptr) {
+        window->style |= WS_CHILD;
+        window->style &= ~static_cast<DWORD>(WS_POPUP);
+        window->parent = parent->hwnd;
+        window->owner = nullptr;
+        parent->children.insert(parent->children.begin(), window->hwnd);
+    } else {
+        window->style &= ~static_cast<DWORD>(WS_CHILD);
+        window->parent = nullptr;
+        LinkTopLevel(window);
+    }
+    return true;
+}
+
+void WindowTable::RestackChild(Window* child, HWND insertAfter) {
+    Window* parent = Get(child->parent);
+    if (parent == nullptr) return;
+    auto& siblings = parent->children;
+    std::erase(siblings, child->hwnd);
+    if (insertAfter == HWND_BOTTOM) {
+        siblings.push_back(child->hwnd);
+    } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST ||
+               insertAfter == HWND_NOTOPMOST) {
+        siblings.insert(siblings.begin(), child->hwnd);
+    } else {
+        auto it = std::find(siblings.begin(), siblings.end(), insertAfter);
+        siblings.insert(it == siblings.end() ? siblings.begin() : it + 1, child->hwnd);
+    }
+}
+
+void WindowTable::RestackTopLevel(Window* window, HWND insertAfter) {
+    std::erase(topLevels_, window->hwnd);
+    if (insertAfter == HWND_BOTTOM) {
+        topLevels_.push_back(window->hwnd);
+        return;
+    }
+    auto it = std::find(topLevels_.begin(), topLevels_.end(), insertAfter);
+    if (it == topLevels_.end())
+        LinkTopLevel(window);
+    else
+        topLevels_.insert(it + 1, window->hwnd);
+}
+
+bool WindowTable::RaiseTopLevel(Window* window) {
+    // The window and everything it owns move together, in their order, owned ones above.
+    std::vector<HWND> family;
+    for (HWND h : topLevels_) {
+        const Window* w = Get(h);
+        if (w != nullptr && h != window->hwnd && IsOwnedBy(w, window->hwnd)) family.push_back(h);
+    }
+    family.push_back(window->hwnd);
+    const std::vector<HWND> before = topLevels_;
+    std::erase_if(topLevels_, [&](HWND h) {
+        return std::find(family.begin(), family.end(), h) != family.end();
+    });
+    topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
+                      family.begin(), family.end());
+    return topLevels_ != before;
 }
 
 std::vector<HWND> WindowTable::WindowsOfThread(DWORD thread) const {
@@ -81,6 +179,13 @@ bool WindowTable::AnyPaintPending(DWORD thread) const {
     return false;
 }
 
+HWND WindowTable::ChildWithId(const Window& parent, int id) const {
+    for (const Window* child : Children(parent)) {
+        if (static_cast<int>(child->id) == id) return child->hwnd;
+    }
+    return nullptr;
+}
+
 Window* WindowTable::Root(Window* window) const {
     while (window != nullptr && window->IsChild()) {
         Window* parent = Get(window->parent);
@@ -88,6 +193,24 @@ Window* WindowTable::Root(Window* window) const {
         window = parent;
     }
     return window;
+}
+
+Window* WindowTable::RootOwner(Window* window) const {
+    Window* root = Root(window);
+    for (int depth = 0; depth < 32; ++depth) {
+        Window* owner = Get(root->owner);
+        if (owner == nullptr) break;
+        root = owner;
+    }
+    return root;
+}
+
+bool WindowTable::IsOwnedBy(const Window* window, HWND owner) const {
+    for (int depth = 0; window != nullptr && depth < 32; ++depth) {
+        if (window->owner == owner) return true;
+        window = Get(window->owner);
+    }
+    return false;
 }
 
 bool WindowTable::IsAncestor(HWND ancestor, HWND hwnd) const {
@@ -170,9 +293,8 @@ Region WindowTable::VisibleOnSurface(const Window* window, bool client) const {
     if (client) {
         // Children cover their parent.
         const POINT childOrigin{window->rect.left + frame, window->rect.top + frame};
-        for (HWND h : window->children) {
-            const Window* child = Get(h);
-            if (child == nullptr || !child->IsVisibleStyle()) continue;
+        for (const Window* child : Children(*window)) {
+            if (!child->IsVisibleStyle()) continue;
             Region area = OwnArea(*child);
             area.Offset(childOrigin.x, childOrigin.y);
             visible = Region::Combine(visible, area, Region::Op::Diff);
@@ -205,9 +327,7 @@ Region WindowTable::VisibleOnSurface(const Window* window, bool client) const {
 
 void WindowTable::ForEachDescendant(const Window* window,
                                     const std::function<void(Window*)>& visit) const {
-    for (HWND h : window->children) {
-        Window* child = Get(h);
-        if (child == nullptr) continue;
+    for (Window* child : Children(*window)) {
         visit(child);
         ForEachDescendant(child, visit);
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,28 +17,110 @@ namespace platform {
 //
 // A handle is the phone's process number shifted left by 20 bits plus a counter, so
 // that handles differ between the processes of a device and repeat from run to run.
+//
+// Only the table links and unlinks windows: a child is in its parent's `children` (top of
+// the z-order first), a top-level window in the table's z-order, from the moment it is
+// added until it is removed. A top-level window that is linked or raised goes to the top
+// of its band: the topmost windows (WS_EX_TOPMOST) above the others.
 class WindowTable {
 public:
     static constexpr int kCounterBits = 20;
 
+    // The windows of a list of handles that still name one, in the list's order. The list
+    // must not change while it is walked.
+    class Range {
+    public:
+        class iterator {
+        public:
+            iterator(const WindowTable& table, const HWND* at, const HWND* end)
+                : table_(&table), at_(at), end_(end) {
+                Skip();
+            }
+            Window* operator*() const { return window_; }
+            iterator& operator++() {
+                ++at_;
+                Skip();
+                return *this;
+            }
+            bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+        private:
+            void Skip() {
+                window_ = nullptr;
+                while (at_ != end_ && (window_ = table_->Get(*at_)) == nullptr) ++at_;
+            }
+            const WindowTable* table_;
+            const HWND* at_;
+            const HWND* end_;
+            Window* window_ = nullptr;
+        };
+
+        Range(const WindowTable& table, const std::vector<HWND>& handles)
+            : table_(table), handles_(handles) {}
+        iterator begin() const { return iterator(table_, First(), Last()); }
+        iterator end() const { return iterator(table_, Last(), Last()); }
+
+    private:
+        const HWND* First() const { return handles_.data(); }
+        const HWND* Last() const { return handles_.data() + handles_.size(); }
+        const WindowTable& table_;
+        const std::vector<HWND>& handles_;
+    };
+
     HWND Allocate(DWORD process);
     static DWORD ProcessOf(HWND hwnd);
 
+    // Adds the window and links it in: a child (its `parent` set) below its parent's other
+    // children, a top-level window at the top of its band.
     Window* Add(std::shared_ptr<Window> window);
+    // Unlinks the window and forgets it.
     void Remove(HWND hwnd);
     // Null when the handle names no window of this process.
     Window* Get(HWND hwnd) const;
     std::shared_ptr<Window> Share(HWND hwnd) const;
     std::size_t Count() const { return windows_.size(); }
 
+    // --- the tree ---
     // Top-level windows, the top of the z-order first.
-    std::vector<HWND>& topLevels() { return topLevels_; }
     const std::vector<HWND>& topLevels() const { return topLevels_; }
+    Range TopLevelWindows() const { return Range(*this, topLevels_); }
+    Range Children(const Window& parent) const { return Range(*this, parent.children); }
+    // The list the window is stacked in: its parent's children or the top-level windows;
+    // null for a child whose parent is gone.
+    const std::vector<HWND>* Siblings(const Window& window) const;
+    // SetParent: the window becomes the top child of `parent`, or with no parent a
+    // top-level window at the top of its band; its old parent's list or the z-order lets
+    // it go. False, with nothing changed, when `parent` is the window or inside it.
+    bool Relink(Window* window, Window* parent);
+
+    // --- z-order ---
+    // Moves a child among its siblings: to the top (HWND_TOP, HWND_TOPMOST,
+    // HWND_NOTOPMOST), to the bottom (HWND_BOTTOM), or just below `insertAfter`; below a
+    // window that is not its sibling means the top.
+    void RestackChild(Window* child, HWND insertAfter);
+    // Moves a top-level window to the bottom (HWND_BOTTOM) or just below `insertAfter`;
+    // below a window that is not top-level means the top of its band.
+    void RestackTopLevel(Window* window, HWND insertAfter);
+    // Raises a top-level window to the top of its band; the windows it owns come along, in
+    // their order, and stay above it. True when the z-order changed.
+    bool RaiseTopLevel(Window* window);
+
+    // --- lookups ---
     std::vector<HWND> WindowsOfThread(DWORD thread) const;
     bool AnyOfClass(const WindowClass* cls) const;
+    // The first top-level window, from the top of the z-order, that is not being destroyed
+    // and has this class (case ignored; nullopt: any) and exactly this title (nullopt: any).
+    HWND FindTopLevel(std::optional<std::u16string_view> className,
+                      std::optional<std::u16string_view> title) const;
+    // The first child of `parent` with this control id.
+    HWND ChildWithId(const Window& parent, int id) const;
 
     Window* Root(Window* window) const;
+    // The root's owner, its owner's owner and so on, as far as they go.
+    Window* RootOwner(Window* window) const;
     bool IsAncestor(HWND ancestor, HWND window) const;  // ancestor or the window itself
+    // `owner` owns the window, or owns a window that owns it, and so on.
+    bool IsOwnedBy(const Window* window, HWND owner) const;
     // WS_VISIBLE on the window and every ancestor.
     bool IsShown(const Window* window) const;
     // Enabled, and so is every ancestor.
@@ -66,9 +150,28 @@ public:
     bool AnyPaintPending(DWORD thread) const;
 
 private:
+    // A top-level window goes to the top of its band.
+    void LinkTopLevel(const Window* window);
+    // Takes the window out of its parent's children, or out of the z-order.
+    void Unlink(const Window& window);
+    // The index of the top of a band in the z-order.
+    std::size_t BandTop(bool topmost) const;
+
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
     std::uint32_t nextCounter_ = 1;
 };
+
+// Inline, as FindWindowW is asked every second.
+inline HWND WindowTable::FindTopLevel(std::optional<std::u16string_view> className,
+                                      std::optional<std::u16string_view> title) const {
+    for (const Window* w : TopLevelWindows()) {
+        if (w->destroying) continue;
+        if (className && (!w->cls || !ClassTable::SameName(w->cls->name, *className))) continue;
+        if (title && w->text != *title) continue;
+        return w->hwnd;
+    }
+    return nullptr;
+}
 
 }  // namespace platform

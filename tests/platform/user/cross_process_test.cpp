@@ -202,6 +202,14 @@ TEST_F(CrossProcessChild, Run) {
         EXPECT_EQ(FindWindowW(nullptr, u"新标题 "), main);
         WCHAR className[16];
         EXPECT_EQ(GetClassNameW(main, className, 16), 7);
+        EXPECT_EQ(GetWindowThreadProcessId(main, &process), 0u)
+            << "the thread of another process's window is not known here";
+        // This process's own window answers from here, beside the other's.
+        EXPECT_TRUE(IsWindow(asker));
+        EXPECT_FALSE(IsWindowVisible(asker));
+        EXPECT_EQ(GetClassNameW(asker, className, 16), 5);
+        EXPECT_EQ(GetWindowThreadProcessId(asker, &process), GetCurrentThreadId());
+        EXPECT_EQ(process, kChild);
         DestroyWindow(asker);
     } else {
         HWND left = CreateWindowExW(0, u"Asker", u"留下 ", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
