@@ -123,6 +123,8 @@ void Clock::EndChild(const std::function<bool()>& turn, const std::function<void
     ended();
     --children_;
     idle_.notify_all();  // the next child's turn may have come
+    // Whoever the child's end made ready runs before time moves on.
+    Notify();
     AdvanceIfIdle();
 }
 
@@ -184,9 +186,6 @@ void Clock::Unblock(Waiter* waiter) {
 void Clock::AdvanceIfIdle() {
     if (mode_ != Mode::Virtual || running_ != nullptr || !runQueue_.empty() || children_ > 0)
         return;
-    // Whoever the latest change made ready runs before time moves on.
-    Notify();
-    if (running_ != nullptr) return;
     Waiter* next = nullptr;
     for (Waiter* w : blocked_) {
         if (!w->deadline) continue;
