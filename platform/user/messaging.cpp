@@ -186,11 +186,8 @@ bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
     const auto accept = [&](HWND h) { return filter.AcceptsWindow(h); };
     if (filter.AcceptsMessage(WM_PAINT) && FindPaintWindowLocked(queue.thread(), accept))
         return true;
-    if (filter.AcceptsMessage(WM_TIMER)) {
-        auto due = User().timers.NextDue(queue.thread(), accept);
-        if (due && *due <= Clock::Instance().Now()) return true;
-    }
-    return false;
+    return filter.AcceptsMessage(WM_TIMER) &&
+           User().timers.AnyDue(queue.thread(), Clock::Instance().Now(), accept);
 }
 
 std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageFilter& filter) {

@@ -49,6 +49,13 @@ bool TimerList::Exists(HWND hwnd, UINT_PTR id, TIMERPROC proc) const {
     });
 }
 
+bool TimerList::AnyDue(DWORD thread, PhoneMs now, const std::function<bool(HWND)>& accept) const {
+    for (const Timer& t : timers_) {
+        if (t.thread == thread && t.due <= now && accept(t.hwnd)) return true;
+    }
+    return false;
+}
+
 std::optional<PhoneMs> TimerList::NextDue(DWORD thread,
                                           const std::function<bool(HWND)>& accept) const {
     std::optional<PhoneMs> next;
