@@ -5,13 +5,7 @@
 
 namespace platform {
 
-std::string Utf8Of(const std::u16string& text) {
-    if (auto utf8 = Utf16ToUtf8(text)) return *utf8;
-    // An unpaired surrogate: keep what can be kept.
-    std::u16string cleaned;
-    for (char16_t c : text) cleaned += (c >= 0xD800 && c <= 0xDFFF) ? u'\uFFFD' : c;
-    return Utf16ToUtf8(cleaned).value_or(std::string());
-}
+std::string Utf8Of(const std::u16string& text) { return ToUtf8(text); }
 
 std::uint64_t HandleNumber(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
