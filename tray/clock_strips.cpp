@@ -37,25 +37,15 @@ static HBITMAP LoadStrip(LPCWSTR pszFile, UINT uResource) {
     return hStrip;
 }
 
+// Each strip is looked for once: a file that gives no bitmap is not tried again, even if it
+// is put there later.
 HBITMAP GetDigitStrip() {
-    static BOOL s_bLoaded = 0;
-    static HBITMAP s_hStrip = NULL;
-    if (!s_bLoaded) {
-        s_bLoaded = 1;
-        if (IsLargeIcon())
-            s_hStrip = LoadStrip(TEXT("Time22.bmp"), IDB_TIME22);
-        else
-            s_hStrip = LoadStrip(TEXT("Time16.bmp"), IDB_TIME16);
-    }
+    static HBITMAP s_hStrip = IsLargeIcon() ? LoadStrip(TEXT("Time22.bmp"), IDB_TIME22)
+                                            : LoadStrip(TEXT("Time16.bmp"), IDB_TIME16);
     return s_hStrip;
 }
 
 HBITMAP GetWeekStrip() {
-    static BOOL s_bLoaded = 0;
-    static HBITMAP s_hStrip = NULL;
-    if (!s_bLoaded) {
-        s_bLoaded = 1;
-        s_hStrip = LoadStrip(TEXT("Week2.bmp"), IDB_WEEK2);
-    }
+    static HBITMAP s_hStrip = LoadStrip(TEXT("Week2.bmp"), IDB_WEEK2);
     return s_hStrip;
 }
