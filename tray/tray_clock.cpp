@@ -32,8 +32,10 @@ void RefreshTray(HWND hwnd) {
 }
 
 void UpdateTrayClock(HWND hwnd, const SYSTEMTIME& st) {
+    // Read once: most seconds cost the three comparisons below and no more.
+    static BOOL s_bPocketPC = IsPocketPC();
     CMainDlg* pDlg = g_pMainDlg;
-    if (pDlg == NULL || pDlg->m_ctx.m_dwTrayIcon == 0 || IsPocketPC()) return;
+    if (pDlg == NULL || pDlg->m_ctx.m_dwTrayIcon == 0 || s_bPocketPC) return;
     if (st.wHour != s_nLastHour) {
         MakeTrayIcon(hwnd, TRAY_ICON_HOUR);
         Shell_NotifyIcon(NIM_MODIFY, &pDlg->m_nidHour);
