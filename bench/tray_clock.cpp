@@ -54,6 +54,13 @@ public:
         std::filesystem::remove_all(dir_);
     }
     HWND hwnd() const { return hwnd_; }
+    // The local time, with the icons showing it.
+    SYSTEMTIME ShowNow() const {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        UpdateTrayClock(hwnd_, st);
+        return st;
+    }
 
 private:
     std::filesystem::path dir_;
@@ -63,9 +70,7 @@ private:
 
 void BM_UpdateTrayClockNothingChanged(benchmark::State& state) {
     TrayPhone phone;
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    UpdateTrayClock(phone.hwnd(), st);
+    SYSTEMTIME st = phone.ShowNow();
     for (auto _ : state) {
         UpdateTrayClock(phone.hwnd(), st);
         benchmark::ClobberMemory();
@@ -75,9 +80,7 @@ BENCHMARK(BM_UpdateTrayClockNothingChanged)->Unit(benchmark::kNanosecond);
 
 void BM_MinuteIconRebuild(benchmark::State& state) {
     TrayPhone phone;
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    UpdateTrayClock(phone.hwnd(), st);
+    SYSTEMTIME st = phone.ShowNow();
     for (auto _ : state) {
         // Another minute every time: the minute icon is drawn, made and handed over.
         st.wMinute = static_cast<WORD>((st.wMinute + 1) % 60);
