@@ -10,6 +10,7 @@
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
 #include "sound/event_sounds.h"
+#include "tray/tray_clock.h"
 #include "vibrate.h"
 
 // How long each of the main window's events vibrates in place of its sound.
@@ -22,13 +23,18 @@ CMainDlg* g_pMainDlg = NULL;
 
 CMainDlg::CMainDlg()
     : m_hwndMain(FindWindowW(DIALOG_CLASS, TITLE_MAIN)),
+      m_hIconHour(NULL),
+      m_hIconMinute(NULL),
       m_bTrayAdded(0),
       m_bStartHidden(0),
       m_bHotKeyPending(0),
       m_uTimerEvent(0),
       m_bSoundList(0),
       m_hwndMenuMain(NULL),
-      m_hwndMenuSound(NULL) {}
+      m_hwndMenuSound(NULL) {
+    m_nidHour.uID = IDN_TRAY_HOUR;
+    m_nidMinute.uID = IDN_TRAY_MINUTE;
+}
 
 // A soft-key bar of the main window itself: the dialog makes its own two bars, outside
 // InitDialog, and switches between them.
@@ -73,8 +79,8 @@ BOOL CMainDlg::OnInitDialog(HWND hDlg) {
     FillTaskList(hDlg, m_ctx);
     m_bSoundList = 0;
 
-    // RefreshTray(hDlg) comes with the tray clock, RegisterAnnounceKey(0) and (1) with the
-    // announce key.
+    RefreshTray(hDlg);
+    // RegisterAnnounceKey(0) and (1) come with the announce key.
     return FALSE;
 }
 
@@ -146,8 +152,11 @@ void CMainDlg::OnSnoozeTimer(HWND hDlg, int nSlot) {
 
 void CMainDlg::ExitProgram(HWND hDlg) {
     VibrateStop();
-    // The removal of the tray icons (when m_bTrayAdded) comes with the tray clock, and
-    // RegisterAnnounceKey(0) with the announce key.
+    if (m_bTrayAdded) {
+        Shell_NotifyIcon(NIM_DELETE, &m_nidHour);
+        Shell_NotifyIcon(NIM_DELETE, &m_nidMinute);
+    }
+    // RegisterAnnounceKey(0) comes with the announce key.
     if (m_dwVolume != VOLUME_NONE) {
         waveOutSetVolume(0, m_dwVolume);
         m_dwVolume = VOLUME_NONE;

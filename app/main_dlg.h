@@ -54,8 +54,11 @@ public:
     void PlayHalf(HWND hDlg);      // the half-hour chime
     void AnnounceTime(HWND hDlg);  // the time now, on demand
 
-    HWND m_hwndMain;  // the main window as found by its title when the object was built
-    // The tray icon records m_nidHour, m_nidMinute and their icons come with the tray clock.
+    HWND m_hwndMain;             // the main window as found by its title when the object was built
+    NOTIFYICONDATA m_nidHour;    // the tray clock's hour icon (tray/tray_clock.h)
+    NOTIFYICONDATA m_nidMinute;  // the tray clock's minute icon
+    HICON m_hIconHour;           // the icon each record shows, NULL until the first build
+    HICON m_hIconMinute;
     BOOL m_bTrayAdded;      // both tray icons are in the tray
     BOOL m_bStartHidden;    // started with "Hide": hide when timer 1000 fires
     BOOL m_bHotKeyPending;  // the first press of the announce key was seen

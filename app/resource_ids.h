@@ -105,6 +105,10 @@
 #define IDB_MAIN21 205  // the eight list icons ("Main21.bmp")
 #define IDB_WEEK2 206   // the weekday digits of the tray's minute icon ("Week2.bmp")
 
+// The tray clock's icons in the notification area, by their records' identifiers.
+#define IDN_TRAY_HOUR 1
+#define IDN_TRAY_MINUTE 2
+
 // Timers of the main window. Ids 0 to 11 are the snoozes of the task slots of those numbers.
 #define IDT_SNOOZE_LAST 11
 #define IDT_STARTUP 1000

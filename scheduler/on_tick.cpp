@@ -4,6 +4,7 @@
 #include "device/profile_switch.h"
 #include "scheduler/task_actions.h"
 #include "scheduler/tick_time.h"
+#include "tray/tray_clock.h"
 
 // The main window and the local second it evaluated last. The heartbeat's period is a
 // second, but it is not tied to the clock's second boundaries: a late tick and the one
@@ -36,7 +37,7 @@ void CMainDlg::OnTick(HWND hDlg) {
     GetLocalTime(&st);
     int t = GetTickSecond(&st);
 
-    // UpdateTrayClock(hDlg, st) comes with the tray clock.
+    UpdateTrayClock(hDlg, st);
 
     if (IsSecondEvaluated(hDlg, &st)) return;
     s_hwndLastTick = hDlg;

@@ -37,3 +37,32 @@ using LPSHELLEXECUTEINFO = SHELLEXECUTEINFOW*;
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW lpExecInfo);
 #define ShellExecuteExW ShellExecuteEx
+
+// Icons in the title bar's notification area. On the phone they only show: a click reaches
+// no one, and the tip is not drawn.
+#define NIM_ADD 0x00000000u
+#define NIM_MODIFY 0x00000001u
+#define NIM_DELETE 0x00000002u
+
+#define NIF_MESSAGE 0x00000001u
+#define NIF_ICON 0x00000002u
+#define NIF_TIP 0x00000004u
+
+// The record's size on the phone, where pointers have 32 bits.
+#define NOTIFYICONDATA_PHONE_SIZE 152u
+
+struct NOTIFYICONDATAW {
+    DWORD cbSize = 0;
+    HWND hWnd = nullptr;
+    UINT uID = 0;
+    UINT uFlags = 0;
+    UINT uCallbackMessage = 0;
+    HICON hIcon = nullptr;
+    WCHAR szTip[64] = {};
+};
+using NOTIFYICONDATA = NOTIFYICONDATAW;
+using PNOTIFYICONDATAW = NOTIFYICONDATAW*;
+using PNOTIFYICONDATA = NOTIFYICONDATAW*;
+
+BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATAW lpdata);
+#define Shell_NotifyIconW Shell_NotifyIcon

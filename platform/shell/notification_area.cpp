@@ -53,6 +53,12 @@ bool NotificationArea::Delete(HWND owner, UINT id) {
     return true;
 }
 
+bool NotificationArea::Contains(HWND owner, UINT id) const {
+    std::lock_guard guard(lock_);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.owner == owner && e.id == id; });
+}
+
 void NotificationArea::DeleteOwner(HWND owner) {
     {
         std::lock_guard guard(lock_);

@@ -29,6 +29,7 @@ public:
     // False when there is no such icon, or `icon` is no icon.
     bool Modify(HWND owner, UINT id, HICON icon);
     bool Delete(HWND owner, UINT id);
+    bool Contains(HWND owner, UINT id) const;
     // Every icon of a window that went away.
     void DeleteOwner(HWND owner);
     void Clear();

@@ -2,10 +2,10 @@
 // an open menu, a message box and the home screen, on each screen the phone comes with.
 #include <string>
 
+#include "platform/hardware/current_model.h"
 #include "platform/shell/notification_area.h"
 #include "platform/shell/shell_layout.h"
 #include "shell_test_support.h"
-#include "platform/hardware/current_model.h"
 #include "testing/golden_image.h"
 #include "testing/temp_device.h"
 #include "wingdi.h"
@@ -29,32 +29,6 @@ protected:
                                               testing_support::SourceTestPath(Golden(scene)));
     }
 };
-
-// A notification icon from rows of '#' (opaque white) and '.' (see-through).
-HICON IconFromRows(const std::vector<const char*>& rows) {
-    const int size = static_cast<int>(rows.size());
-    std::vector<BYTE> mask(static_cast<std::size_t>(size) * 2, 0);
-    std::vector<DWORD> color(static_cast<std::size_t>(size * size), 0);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const bool on = rows[static_cast<std::size_t>(y)][x] == '#';
-            if (on) {
-                color[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF;
-            } else {
-                mask[static_cast<std::size_t>(y * 2 + x / 8)] |=
-                    static_cast<BYTE>(0x80u >> (x % 8));
-            }
-        }
-    }
-    ICONINFO info;
-    info.fIcon = TRUE;
-    info.hbmMask = CreateBitmap(size, size, 1, 1, mask.data());
-    info.hbmColor = CreateBitmap(size, size, 1, 32, color.data());
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    return icon;
-}
 
 const std::vector<const char*> kBellRows = {
     "................", ".......##.......", "......####......", ".....######.....",
@@ -155,13 +129,13 @@ TEST_P(ShellScreenTest, HomeScreenFollowsTheClockAndTheOwner) {
     model.screen.height = GetParam().cy;
     platform::SetCurrentModel(model);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Owner", 0, nullptr, 0, 0,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Owner", 0, nullptr, 0, 0, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     const char16_t name[] = u"王小明";
-    ASSERT_EQ(RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
-                             sizeof name),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), sizeof name),
+        ERROR_SUCCESS);
     RegCloseKey(key);
     Sleep(60000);
     Settle();

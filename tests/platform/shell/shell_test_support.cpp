@@ -89,6 +89,31 @@ const char* NameOf(UINT message) {
 
 }  // namespace
 
+HICON IconFromRows(const std::vector<const char*>& rows) {
+    const int size = static_cast<int>(rows.size());
+    std::vector<BYTE> mask(static_cast<std::size_t>(size) * 2, 0);
+    std::vector<DWORD> color(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool on = rows[static_cast<std::size_t>(y)][x] == '#';
+            if (on) {
+                color[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF;
+            } else {
+                mask[static_cast<std::size_t>(y * 2 + x / 8)] |=
+                    static_cast<BYTE>(0x80u >> (x % 8));
+            }
+        }
+    }
+    ICONINFO info;
+    info.fIcon = TRUE;
+    info.hbmMask = CreateBitmap(size, size, 1, 1, mask.data());
+    info.hbmColor = CreateBitmap(size, size, 1, 32, color.data());
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return icon;
+}
+
 std::string Describe(const std::vector<Message>& messages) {
     std::ostringstream out;
     if (messages.empty()) out << "(nothing)";

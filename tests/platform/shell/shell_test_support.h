@@ -38,6 +38,10 @@ inline constexpr UINT kMainMenu[] = {40009, 0, 40062, 40046, 0, 40034, 40014, 0,
 const platform::ResourceBundle& TestResources();
 HINSTANCE TestModule();
 
+// A notification icon from rows of '#' (opaque white) and '.' (see-through), as many rows
+// as each has pixels (at most 16).
+HICON IconFromRows(const std::vector<const char*>& rows);
+
 // One recorded message.
 struct Message {
     UINT message = 0;
