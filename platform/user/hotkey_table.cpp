@@ -34,12 +34,15 @@ std::optional<HotkeyTable::Hotkey> HotkeyTable::Find(HWND hwnd, int id, DWORD th
     return std::nullopt;
 }
 
-bool HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
-    const auto before = hotkeys_.size();
-    std::erase_if(hotkeys_, [&](const Hotkey& h) {
+std::optional<HotkeyTable::Hotkey> HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
+    // A key with its modifiers belongs to one registration at most.
+    const auto held = std::find_if(hotkeys_.begin(), hotkeys_.end(), [&](const Hotkey& h) {
         return h.vk == vk && KeyModifiers(h.modifiers) == KeyModifiers(modifiers);
     });
-    return hotkeys_.size() != before;
+    if (held == hotkeys_.end()) return std::nullopt;
+    const Hotkey removed = *held;
+    hotkeys_.erase(held);
+    return removed;
 }
 
 void HotkeyTable::RemoveWindow(HWND hwnd) {

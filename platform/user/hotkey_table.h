@@ -24,8 +24,8 @@ public:
     DWORD Register(const Hotkey& hotkey);
     bool Unregister(HWND hwnd, int id, DWORD thread);
     std::optional<Hotkey> Find(HWND hwnd, int id, DWORD thread) const;
-    // Removes whatever registration holds the key with these modifiers.
-    bool UnregisterKey(UINT modifiers, UINT vk);
+    // Removes whatever registration holds the key with these modifiers, and returns it.
+    std::optional<Hotkey> UnregisterKey(UINT modifiers, UINT vk);
     void RemoveWindow(HWND hwnd);
     void RemoveThread(DWORD thread);
     std::optional<Hotkey> Match(UINT vk, UINT heldModifiers) const;

@@ -82,7 +82,13 @@ BOOL UnregisterHotKey(HWND hWnd, int id) {
 
 BOOL UnregisterFunc1(UINT fsModifiers, UINT vk) {
     WindowLock lock;
-    return lock.user().hotkeys.UnregisterKey(fsModifiers, vk) ? TRUE : FALSE;
+    const auto taken = lock.user().hotkeys.UnregisterKey(fsModifiers, vk);
+    // Logged as the holder's own release, so that a log shows whose key was taken.
+    if (taken)
+        LogHotkey(lock, "unregister", taken->hwnd, taken->id, taken->vk, taken->modifiers, true);
+    else
+        LogHotkey(lock, "unregister", nullptr, 0, vk, fsModifiers, false);
+    return taken ? TRUE : FALSE;
 }
 
 BOOL AllKeys(BOOL bAllKeys) {

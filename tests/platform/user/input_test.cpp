@@ -145,6 +145,10 @@ TEST_F(InputTest, KeysAndHotkeysAreLogged) {
     Press(13);
     keybd_event(117, 0, 0, 0);
     UnregisterHotKey(owner_, 1001);
+    // A key taken away is logged as its holder's release; a key nobody holds, as a refusal.
+    RegisterHotKey(owner_, 1, MOD_KEYUP, VK_TSOFT2);
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
     platform::EventLog::Instance().Close();
     Pump();
     std::ifstream in(log);
@@ -160,6 +164,14 @@ TEST_F(InputTest, KeysAndHotkeysAreLogged) {
     EXPECT_NE(all.find("\"ev\":\"key\",\"vk\":117,\"up\":false,\"source\":\"program\""),
               std::string::npos);
     EXPECT_NE(all.find("\"action\":\"unregister\""), std::string::npos);
+    EXPECT_NE(all.find("\"ev\":\"hotkey\",\"action\":\"unregister\",\"window\":\"鸣钟精灵 \","
+                       "\"id\":1,\"vk\":113,\"modifiers\":4096,\"ok\":true"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("\"ev\":\"hotkey\",\"action\":\"unregister\",\"window\":\"\","
+                       "\"id\":0,\"vk\":113,\"modifiers\":4096,\"ok\":false"),
+              std::string::npos)
+        << all;
     keybd_event(117, 0, KEYEVENTF_KEYUP, 0);
     Pump();
 }
