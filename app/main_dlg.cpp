@@ -10,6 +10,8 @@
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
 #include "sound/event_sounds.h"
+#include "tray/announce_key.h"
+#include "tray/double_press.h"
 #include "tray/tray_clock.h"
 #include "vibrate.h"
 
@@ -80,7 +82,9 @@ BOOL CMainDlg::OnInitDialog(HWND hDlg) {
     m_bSoundList = 0;
 
     RefreshTray(hDlg);
-    // RegisterAnnounceKey(0) and (1) come with the announce key.
+    // A failure here is silent: the key stays off until it is taken successfully.
+    RegisterAnnounceKey(0);
+    RegisterAnnounceKey(1);
     return FALSE;
 }
 
@@ -120,8 +124,7 @@ void CMainDlg::OnTimer(HWND hDlg, UINT_PTR nTimer) {
         VibrateStop();
         KillTimer(hDlg, IDT_VIBRATE_STOP);
     } else if (nTimer == IDT_HOTKEY_SINGLE) {
-        // Set only by the announce key; ReplayAnnounceKey(hDlg) comes with it.
-        KillTimer(hDlg, IDT_HOTKEY_SINGLE);
+        ReplayAnnounceKey(hDlg);
     } else if (nTimer == IDT_STARTUP) {
         // The system showed the dialog after its initialisation; a "Hide" start goes now.
         if (m_bStartHidden) {
@@ -156,7 +159,7 @@ void CMainDlg::ExitProgram(HWND hDlg) {
         Shell_NotifyIcon(NIM_DELETE, &m_nidHour);
         Shell_NotifyIcon(NIM_DELETE, &m_nidMinute);
     }
-    // RegisterAnnounceKey(0) comes with the announce key.
+    RegisterAnnounceKey(0);
     if (m_dwVolume != VOLUME_NONE) {
         waveOutSetVolume(0, m_dwVolume);
         m_dwVolume = VOLUME_NONE;
@@ -350,7 +353,9 @@ INT_PTR MainDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             g_pMainDlg->OnTimer(hDlg, wParam);
             return TRUE;
-        // WM_HOTKEY goes to OnHotKey(hDlg, wParam, lParam) once the announce key is built.
+        case WM_HOTKEY:
+            OnHotKey(hDlg, wParam, lParam);
+            return TRUE;
         case UM_SHOW_MAIN:
             g_pMainDlg->ShowMainWindow();
             return TRUE;

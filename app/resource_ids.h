@@ -109,6 +109,9 @@
 #define IDN_TRAY_HOUR 1
 #define IDN_TRAY_MINUTE 2
 
+// The main window's hotkey: the announce key.
+#define IDHK_ANNOUNCE 1001
+
 // Timers of the main window. Ids 0 to 11 are the snoozes of the task slots of those numbers.
 #define IDT_SNOOZE_LAST 11
 #define IDT_STARTUP 1000

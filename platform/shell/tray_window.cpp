@@ -4,6 +4,7 @@
 
 #include "platform/shell/menu_bar_window.h"
 #include "platform/shell/shell.h"
+#include "platform/user/keyboard.h"
 #include "winbase.h"
 #include "winuser.h"
 
@@ -74,6 +75,8 @@ HWND CreateTrayWindow() {
                                 nullptr, nullptr, nullptr, nullptr);
     if (tray == nullptr) return nullptr;
     for (const HeldKey& key : kHeldKeys) RegisterHotKey(tray, key.id, MOD_KEYUP, key.vk);
+    // A program that took a key and ended without giving it back leaves it to the shell.
+    KeepHotkeysAsStanding(tray);
     return tray;
 }
 

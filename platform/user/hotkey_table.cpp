@@ -1,6 +1,7 @@
 #include "platform/user/hotkey_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -34,20 +35,49 @@ std::optional<HotkeyTable::Hotkey> HotkeyTable::Find(HWND hwnd, int id, DWORD th
     return std::nullopt;
 }
 
-bool HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
-    const auto before = hotkeys_.size();
-    std::erase_if(hotkeys_, [&](const Hotkey& h) {
+std::optional<HotkeyTable::Hotkey> HotkeyTable::UnregisterKey(UINT modifiers, UINT vk) {
+    // A key with its modifiers belongs to one registration at most.
+    const auto held = std::find_if(hotkeys_.begin(), hotkeys_.end(), [&](const Hotkey& h) {
         return h.vk == vk && KeyModifiers(h.modifiers) == KeyModifiers(modifiers);
     });
-    return hotkeys_.size() != before;
+    if (held == hotkeys_.end()) return std::nullopt;
+    const Hotkey removed = *held;
+    hotkeys_.erase(held);
+    return removed;
 }
 
-void HotkeyTable::RemoveWindow(HWND hwnd) {
-    std::erase_if(hotkeys_, [&](const Hotkey& h) { return h.hwnd == hwnd; });
+void HotkeyTable::KeepAsStanding(HWND hwnd) {
+    std::erase_if(standing_, [&](const Hotkey& h) { return h.hwnd == hwnd; });
+    for (const Hotkey& h : hotkeys_)
+        if (h.hwnd == hwnd) standing_.push_back(h);
 }
 
-void HotkeyTable::RemoveThread(DWORD thread) {
-    std::erase_if(hotkeys_, [&](const Hotkey& h) { return h.thread == thread; });
+template <typename Pred>
+std::vector<HotkeyTable::Hotkey> HotkeyTable::RemoveAndReinstate(Pred gone) {
+    std::vector<Hotkey> removed;
+    std::copy_if(hotkeys_.begin(), hotkeys_.end(), std::back_inserter(removed), gone);
+    std::erase_if(hotkeys_, gone);
+    std::erase_if(standing_, gone);
+    std::vector<Hotkey> reinstated;
+    for (const Hotkey& r : removed) {
+        for (const Hotkey& s : standing_) {
+            const bool held = std::any_of(hotkeys_.begin(), hotkeys_.end(),
+                                          [&](const Hotkey& h) { return SameKey(h, s); });
+            if (SameKey(r, s) && !held) {
+                hotkeys_.push_back(s);
+                reinstated.push_back(s);
+            }
+        }
+    }
+    return reinstated;
+}
+
+std::vector<HotkeyTable::Hotkey> HotkeyTable::RemoveWindow(HWND hwnd) {
+    return RemoveAndReinstate([&](const Hotkey& h) { return h.hwnd == hwnd; });
+}
+
+std::vector<HotkeyTable::Hotkey> HotkeyTable::RemoveThread(DWORD thread) {
+    return RemoveAndReinstate([&](const Hotkey& h) { return h.thread == thread; });
 }
 
 std::optional<HotkeyTable::Hotkey> HotkeyTable::Match(UINT vk, UINT heldModifiers) const {

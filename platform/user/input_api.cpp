@@ -1,36 +1,13 @@
 // Keyboard input and hotkeys.
-#include <string>
 
-#include "platform/hardware/event_log.h"
 #include "platform/kernel/thread_id.h"
+#include "platform/user/hotkey_events.h"
 #include "platform/user/keyboard.h"
-#include "platform/user/window_events.h"
 #include "platform/user/window_lock.h"
 #include "winbase.h"
 #include "winuser.h"
 
 using namespace platform;
-
-namespace {
-
-// The `hotkey` event.
-void LogHotkey(const WindowLock& lock, const char* action, HWND hwnd, int id, UINT vk,
-               UINT modifiers, bool ok) {
-    nlohmann::ordered_json fields;
-    fields["action"] = action;
-    std::string window;
-    if (const Window* w = lock.Find(hwnd)) {
-        window = !w->text.empty() ? Utf8Of(w->text) : (w->cls ? Utf8Of(w->cls->name) : "");
-    }
-    fields["window"] = window;
-    fields["id"] = id;
-    fields["vk"] = vk;
-    fields["modifiers"] = modifiers;
-    fields["ok"] = ok;
-    LogEvent("hotkey", fields);
-}
-
-}  // namespace
 
 void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, DWORD) {
     PressKey(bVk, (dwFlags & KEYEVENTF_KEYUP) == 0, KeySource::Program);
@@ -48,7 +25,7 @@ BOOL RegisterHotKey(HWND hWnd, int id, UINT fsModifiers, UINT vk) {
     UserState& user = lock.user();
     const Window* w = hWnd != nullptr ? lock.Require(hWnd) : nullptr;
     if (hWnd != nullptr && w == nullptr) {
-        LogHotkey(lock, "register", hWnd, id, vk, fsModifiers, false);
+        LogHotkey(lock.user(), "register", hWnd, id, vk, fsModifiers, false);
         return FALSE;
     }
     HotkeyTable::Hotkey hotkey;
@@ -59,7 +36,7 @@ BOOL RegisterHotKey(HWND hWnd, int id, UINT fsModifiers, UINT vk) {
     hotkey.vk = vk;
     if (hWnd == nullptr) user.QueueOfThisThread();
     const DWORD error = user.hotkeys.Register(hotkey);
-    LogHotkey(lock, "register", hWnd, id, vk, fsModifiers, error == 0);
+    LogHotkey(lock.user(), "register", hWnd, id, vk, fsModifiers, error == 0);
     if (error != 0) {
         SetLastError(error);
         return FALSE;
@@ -72,7 +49,8 @@ BOOL UnregisterHotKey(HWND hWnd, int id) {
     HotkeyTable& hotkeys = lock.user().hotkeys;
     const auto held = hotkeys.Find(hWnd, id, CurrentThreadId());
     const bool ok = hotkeys.Unregister(hWnd, id, CurrentThreadId());
-    LogHotkey(lock, "unregister", hWnd, id, held ? held->vk : 0, held ? held->modifiers : 0, ok);
+    LogHotkey(lock.user(), "unregister", hWnd, id, held ? held->vk : 0, held ? held->modifiers : 0,
+              ok);
     if (!ok) {
         SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
         return FALSE;
@@ -82,7 +60,14 @@ BOOL UnregisterHotKey(HWND hWnd, int id) {
 
 BOOL UnregisterFunc1(UINT fsModifiers, UINT vk) {
     WindowLock lock;
-    return lock.user().hotkeys.UnregisterKey(fsModifiers, vk) ? TRUE : FALSE;
+    const auto taken = lock.user().hotkeys.UnregisterKey(fsModifiers, vk);
+    // Logged as the holder's own release, so that a log shows whose key was taken.
+    if (taken)
+        LogHotkey(lock.user(), "unregister", taken->hwnd, taken->id, taken->vk, taken->modifiers,
+                  true);
+    else
+        LogHotkey(lock.user(), "unregister", nullptr, 0, vk, fsModifiers, false);
+    return taken ? TRUE : FALSE;
 }
 
 BOOL AllKeys(BOOL bAllKeys) {

@@ -66,6 +66,11 @@ bool IsKeyDown(UINT vk) {
     return User().keyDown[vk & 0xFF];
 }
 
+void KeepHotkeysAsStanding(HWND hwnd) {
+    auto lock = LockUser();
+    User().hotkeys.KeepAsStanding(hwnd);
+}
+
 void SetAllKeys(bool on) {
     auto lock = LockUser();
     User().allKeys = on;

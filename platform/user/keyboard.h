@@ -15,6 +15,9 @@ enum class KeySource { Keypad, Program };
 void PressKey(UINT vk, bool down, KeySource source);
 // Whether the key (0-255) is held down now.
 bool IsKeyDown(UINT vk);
+// The window's hotkeys as registered now are where their keys go back to when a window that
+// took one goes (HotkeyTable::KeepAsStanding).
+void KeepHotkeysAsStanding(HWND hwnd);
 // AllKeys: with it on, every key goes to the focus window, hotkeys or not.
 void SetAllKeys(bool on);
 

@@ -7,6 +7,7 @@
 #include "platform/hardware/current_model.h"
 #include "platform/kernel/thread_id.h"
 #include "platform/user/activation.h"
+#include "platform/user/hotkey_events.h"
 #include "platform/user/messaging.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/system_classes.h"
@@ -33,11 +34,17 @@ LPARAM PointParam(LONG x, LONG y) {
                       static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
+// Lock held: keys that went back to their standing holders are registered anew.
+void LogReinstated(const UserState& user, const std::vector<HotkeyTable::Hotkey>& hotkeys) {
+    for (const HotkeyTable::Hotkey& h : hotkeys)
+        LogHotkey(user, "register", h.hwnd, h.id, h.vk, h.modifiers, true);
+}
+
 // Lock held: drops what refers to a window that is gone.
 void ForgetWindowLocked(Window* w) {
     UserState& user = User();
     user.timers.KillWindow(w->hwnd);
-    user.hotkeys.RemoveWindow(w->hwnd);
+    LogReinstated(user, user.hotkeys.RemoveWindow(w->hwnd));
     if (MessageQueue* queue = user.Queue(w->thread)) {
         std::erase_if(queue->posted(), [&](const MSG& m) { return m.hwnd == w->hwnd; });
     }
@@ -270,7 +277,7 @@ void ForgetThread(DWORD thread) {
             if (Window* w = user.windows.Get(h)) removeTree(w);
         }
         user.timers.KillThread(thread);
-        user.hotkeys.RemoveThread(thread);
+        LogReinstated(user, user.hotkeys.RemoveThread(thread));
         auto it = user.queues.find(thread);
         if (it != user.queues.end()) {
             std::unique_ptr<MessageQueue> queue = std::move(it->second);

@@ -106,6 +106,42 @@ TEST_F(InputTest, AKeyBelongsToOneHotkeyUntilTakenAway) {
     EXPECT_TRUE(UnregisterHotKey(owner_, 1001));
 }
 
+TEST_F(InputTest, AKeyTakenFromItsStandingHolderGoesBackWhenTheTakerGoes) {
+    HWND tray = MakeWindow("tray", WS_POPUP);
+    ASSERT_TRUE(RegisterHotKey(tray, 1, MOD_KEYUP, VK_TSOFT2));
+    ASSERT_TRUE(RegisterHotKey(tray, 3, MOD_KEYUP, VK_TVOLUMEUP));
+    platform::KeepHotkeysAsStanding(tray);
+    HWND taker = MakeWindow("taker", WS_POPUP);
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
+    ASSERT_TRUE(RegisterHotKey(taker, 1001, MOD_KEYUP, VK_TSOFT2));
+    // A key let go on purpose stays free while its taker lives.
+    UnregisterFunc1(MOD_KEYUP, VK_TVOLUMEUP);
+    DestroyWindow(taker);
+    Messages().Clear();
+    Press(VK_TSOFT2);
+    Press(VK_TVOLUMEUP);
+    Pump();
+    const ExpectedMessage kBack[] = {
+        {WM_HOTKEY, kWParam | kLParam, 1, MAKELPARAM(0, VK_TSOFT2), "tray"},
+        {WM_HOTKEY, kWParam | kLParam, 1, MAKELPARAM(MOD_KEYUP, VK_TSOFT2), "tray"},
+        {WM_KEYDOWN, kWParam, VK_TVOLUMEUP, 0, "main"},
+        {WM_KEYUP, kWParam, VK_TVOLUMEUP, 0, "main"},
+        {0}};
+    EXPECT_TRUE(Messages().Matches(kBack, "the shell's key back"));
+    // Nor does a standing holder come back once it has gone itself.
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
+    DestroyWindow(tray);
+    ASSERT_TRUE(RegisterHotKey(owner_, 1001, MOD_KEYUP, VK_TSOFT2));
+    EXPECT_TRUE(UnregisterHotKey(owner_, 1001));
+    Messages().Clear();
+    Press(VK_TSOFT2);
+    Pump();
+    const ExpectedMessage kFree[] = {{WM_KEYDOWN, kWParam, VK_TSOFT2, 0, "main"},
+                                     {WM_KEYUP, kWParam, VK_TSOFT2, 0, "main"},
+                                     {0}};
+    EXPECT_TRUE(Messages().Matches(kFree, "no holder left"));
+}
+
 TEST_F(InputTest, AReplayedKeyReachesTheFocusEvenIfTheHotkeyIsTakenAgainAtOnce) {
     ASSERT_TRUE(RegisterHotKey(owner_, 1001, MOD_KEYUP, VK_TVOLUMEUP));
     UnregisterHotKey(owner_, 1001);
@@ -145,6 +181,10 @@ TEST_F(InputTest, KeysAndHotkeysAreLogged) {
     Press(13);
     keybd_event(117, 0, 0, 0);
     UnregisterHotKey(owner_, 1001);
+    // A key taken away is logged as its holder's release; a key nobody holds, as a refusal.
+    RegisterHotKey(owner_, 1, MOD_KEYUP, VK_TSOFT2);
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
+    UnregisterFunc1(MOD_KEYUP, VK_TSOFT2);
     platform::EventLog::Instance().Close();
     Pump();
     std::ifstream in(log);
@@ -160,6 +200,14 @@ TEST_F(InputTest, KeysAndHotkeysAreLogged) {
     EXPECT_NE(all.find("\"ev\":\"key\",\"vk\":117,\"up\":false,\"source\":\"program\""),
               std::string::npos);
     EXPECT_NE(all.find("\"action\":\"unregister\""), std::string::npos);
+    EXPECT_NE(all.find("\"ev\":\"hotkey\",\"action\":\"unregister\",\"window\":\"鸣钟精灵 \","
+                       "\"id\":1,\"vk\":113,\"modifiers\":4096,\"ok\":true"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("\"ev\":\"hotkey\",\"action\":\"unregister\",\"window\":\"\","
+                       "\"id\":0,\"vk\":113,\"modifiers\":4096,\"ok\":false"),
+              std::string::npos)
+        << all;
     keybd_event(117, 0, KEYEVENTF_KEYUP, 0);
     Pump();
 }
