@@ -10,6 +10,9 @@ set -euo pipefail
 
 out=$1
 wav_to_mp3=$2
+# sox dithers with random noise; its repeatable mode makes every build's recordings, and so
+# every capture of a scripted run, the same.
+export SOX_OPTS="-R"
 rate=22050
 program="$out/Program Files/鸣钟精灵"
 work=$(mktemp -d)
