@@ -122,7 +122,11 @@ TEST_F(WindowFrontEndTest, TheWindowOpensAndThePcKeyboardIsTheKeypad) {
                               {"DISPLAY=" + display_}, dir_.path() / "phone.out");
     ASSERT_GT(phone, 0);
     std::string window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowId()).empty(); })) << "no window appeared";
+    // Under a whole parallel suite the sanitized phone, its window system and its software
+    // rasteriser may take many seconds to map: the limit only keeps a broken window from
+    // hanging the test.
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowId()).empty(); }, 90s))
+        << "no window appeared";
     auto pressed = [&] {
         std::vector<unsigned> keys;
         for (const auto& e : EventsOf(ReadEvents(events), "key")) {
