@@ -234,15 +234,13 @@ bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
 }
 
 void Clock::Notify() {
-    if (blocked_.empty() || notifying_) return;
-    notifying_ = true;
+    if (blocked_.empty()) return;
     // Copy first: unblocking edits the list. Blocked waiters are kept in the order they
     // blocked, so the woken ones queue up in that order.
     checking_.assign(blocked_.begin(), blocked_.end());
     for (Waiter* w : checking_) {
         if ((*w->ready)()) Unblock(w);
     }
-    notifying_ = false;
 }
 
 }  // namespace platform

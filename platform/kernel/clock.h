@@ -132,7 +132,6 @@ private:
     std::uint64_t nextSequence_ = 0;
     std::vector<Waiter*> blocked_;
     std::vector<Waiter*> checking_;  // Notify's copy of blocked_, kept to reuse its memory
-    bool notifying_ = false;
 };
 
 }  // namespace platform
