@@ -6,6 +6,8 @@
 #include "dialogs/about_dlg.h"
 #include "dialogs/main_lists.h"
 #include "dialogs/msg_dlg.h"
+#include "dialogs/option_dlg.h"
+#include "dialogs/vol_dlg.h"
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
@@ -236,12 +238,15 @@ void CMainDlg::OnNotify(HWND hDlg, LPNMHDR pnmh) {
 void CMainDlg::ActivateItem(HWND hDlg, int row) {
     if (row == -1) return;
     if (!m_bSoundList) {
-        // COptionDlg::DoModal(hDlg, row) comes with the task editor. Whatever it returns, the
-        // main window's copy is reloaded and the row redrawn from it.
+        // Whatever the editor did, the main window's copy is reloaded and the row redrawn
+        // from it.
+        COptionDlg dlg;
+        dlg.DoModal(hDlg, row);
         m_ctx.Load();
         UpdateTaskRows(hDlg, row, m_ctx);
     } else {
-        // CVolDlg::DoModal(hDlg, row) comes with the sound editor.
+        CVolDlg dlg;
+        dlg.DoModal(hDlg, row);
         m_ctx.Load();
     }
 }

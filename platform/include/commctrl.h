@@ -410,3 +410,40 @@ inline BOOL ListView_EnsureVisible(HWND hwnd, int i, BOOL fPartialOK) {
     return static_cast<BOOL>(SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i),
                                           static_cast<LPARAM>(fPartialOK)));
 }
+
+// ---------------------------------------------------------------------------------------
+// Up-down controls: the Smartphone spinner beside its buddy list box
+
+#define UPDOWN_CLASSW u"msctls_updown32"
+
+#define UDS_WRAP 0x0001L
+#define UDS_SETBUDDYINT 0x0002L
+#define UDS_ALIGNRIGHT 0x0004L
+#define UDS_ALIGNLEFT 0x0008L
+#define UDS_AUTOBUDDY 0x0010L
+#define UDS_ARROWKEYS 0x0020L
+#define UDS_HORZ 0x0040L
+#define UDS_NOTHOUSANDS 0x0080L
+#define UDS_EXPANDABLE 0x0200L
+
+#define UDM_SETBUDDY (WM_USER + 105)
+#define UDM_GETBUDDY (WM_USER + 106)
+
+// ---------------------------------------------------------------------------------------
+// Date-time pickers
+
+#define DATETIMEPICK_CLASSW u"SysDateTimePick32"
+
+#define DTS_UPDOWN 0x0001L
+#define DTS_SHOWNONE 0x0002L
+#define DTS_SHORTDATEFORMAT 0x0000L
+#define DTS_LONGDATEFORMAT 0x0004L
+#define DTS_TIMEFORMAT 0x0009L
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
+
+#define GDT_ERROR (-1)
+#define GDT_VALID 0
+#define GDT_NONE 1
