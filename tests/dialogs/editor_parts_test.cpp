@@ -136,6 +136,12 @@ TEST_F(EditorPartsTest, AMissingReSoundFolderAndOverlongNamesLeaveTheRest) {
     OnProgram([&] { entries = SoundFileEntries(); });
     EXPECT_EQ(std::count(entries.begin(), entries.end(), u"ReSound\\Report.wav"), 1);
     for (const auto& e : entries) EXPECT_LT(e.size(), 260u);
+
+    // A folder of 2000 files: every one is offered.
+    const std::size_t shown = entries.size();
+    for (int i = 0; i < 2000; ++i) Touch(ReSound(Device()) / ("S" + std::to_string(i) + ".wav"));
+    OnProgram([&] { entries = SoundFileEntries(); });
+    EXPECT_EQ(entries.size(), shown + 2000);
 }
 
 TEST_F(EditorPartsTest, TheVolumeReadsAsAPercentage) {

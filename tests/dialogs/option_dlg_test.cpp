@@ -357,4 +357,29 @@ TEST_F(OptionDlgTest, OlderSystemsChooseTheTypeWithASpinner) {
     EXPECT_EQ(StoredSlot(0).dwMode, static_cast<DWORD>(TM_SHUTDOWN));
 }
 
+// A screen the editor has no layout for, met when the screen changes size while it is open:
+// the message, then the editor cancels itself and nothing is stored.
+TEST_F(OptionDlgTest, AnUnsupportedScreenIsToldAndTheEditorCancels) {
+    const std::vector<std::u16string> before = StoredValues();
+    HWND dlg = Open(0);
+    ASSERT_NE(dlg, nullptr);
+    ChooseType(dlg, TM_ALARM);
+    platform::DeviceModel model = platform::CurrentModel();
+    const platform::DeviceModel saved = model;
+    model.screen.width = 480;
+    model.screen.height = 640;
+    platform::SetCurrentModel(model);
+    PostMessageW(dlg, WM_SIZE, 0, MAKELPARAM(480, 586));
+    HWND message = WaitForDialog(u"暂不支持");
+    ASSERT_NE(message, nullptr);
+    WCHAR text[260] = {};
+    GetDlgItemTextW(message, IDC_MSG_TEXT, text, 260);
+    EXPECT_EQ(std::u16string(text), u"目前暂不支持您手机的分辩率!");
+    platform::SetCurrentModel(saved);
+    Key(VK_TSOFT1);  // "确定"
+    WaitProgram();
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_EQ(StoredValues(), before);
+}
+
 }  // namespace
