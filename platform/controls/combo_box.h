@@ -28,7 +28,6 @@ private:
     void Select(int at, bool byUser);
     void DropDown();
     void Paint(HDC dc, const RECT& client) override;
-    LRESULT CopyText(int at, LPWSTR out) const;
 
     ItemList items_;
     int listHeight_ = 0;  // the extent the program asked for

@@ -30,7 +30,6 @@ private:
     void Paint(HDC dc, const RECT& client) override;
     void PaintSpinner(HDC dc, const RECT& client);
     void PaintRows(HDC dc, const RECT& client);
-    LRESULT CopyText(int at, LPWSTR out) const;
 
     ItemList items_;
     int top_ = 0;  // the first row shown
