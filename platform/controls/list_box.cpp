@@ -20,6 +20,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 ListBox::ListBox(HWND hwnd, const CREATESTRUCTW& create) : FormControl(hwnd, create) {}
 
+ItemList ListBox::Entries() const {
+    std::lock_guard guard(stateMutex_);
+    return items_;
+}
+
 int ListBox::RowHeight() const {
     HDC dc = GetDC(hwnd_);
     const int height = LineHeight(dc) + kRowPadding;
@@ -46,7 +51,10 @@ void ListBox::KeepInView() {
 void ListBox::MoveSelection(int to) {
     if (items_.Count() == 0) return;
     to = std::clamp(to, 0, items_.Count() - 1);
-    if (!items_.Select(to)) return;
+    {
+        std::lock_guard guard(stateMutex_);
+        if (!items_.Select(to)) return;
+    }
     KeepInView();
     Redraw();
     if (style_ & LBS_NOTIFY) Notify(LBN_SELCHANGE);
@@ -122,8 +130,13 @@ void ListBox::Paint(HDC dc, const RECT& client) {
 LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     bool changed = false;
-    if (AnswerItemMessage(items_, kListBoxMessages, (style_ & LBS_SORT) != 0, message, wParam,
-                          lParam, result, changed)) {
+    bool answered = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        answered = AnswerItemMessage(items_, kListBoxMessages, (style_ & LBS_SORT) != 0, message,
+                                     wParam, lParam, result, changed);
+    }
+    if (answered) {
         if (changed) {
             KeepInView();
             Redraw();
