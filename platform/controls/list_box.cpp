@@ -26,10 +26,12 @@ ItemList ListBox::Entries() const {
 }
 
 int ListBox::RowHeight() const {
-    HDC dc = GetDC(hwnd_);
-    const int height = LineHeight(dc) + kRowPadding;
-    ReleaseDC(hwnd_, dc);
-    return height;
+    if (rowHeight_ == 0) {
+        HDC dc = GetDC(hwnd_);
+        rowHeight_ = LineHeight(dc) + kRowPadding;
+        ReleaseDC(hwnd_, dc);
+    }
+    return rowHeight_;
 }
 
 int ListBox::VisibleRows() const {
@@ -179,6 +181,10 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             KeepInView();
             return 0;
+        case WM_SETFONT:
+            rowHeight_ = 0;
+            KeepInView();
+            return HandleCommon(message, wParam, lParam);
         case LB_GETSEL:
             return items_.Has(static_cast<int>(wParam))
                        ? (static_cast<int>(wParam) == items_.selected() ? 1 : 0)

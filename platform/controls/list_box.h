@@ -33,7 +33,8 @@ private:
     void PaintRows(HDC dc, const RECT& client);
 
     ItemList items_;
-    int top_ = 0;  // the first row shown
+    int top_ = 0;                // the first row shown
+    mutable int rowHeight_ = 0;  // of the font; 0 until measured
 };
 
 }  // namespace platform
