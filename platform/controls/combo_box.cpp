@@ -1,12 +1,12 @@
 #include "platform/controls/combo_box.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/controls/control_proc.h"
 #include "platform/controls/expanded_list.h"
+#include "platform/controls/item_messages.h"
 
 namespace platform {
 
@@ -26,6 +26,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 ComboBox::ComboBox(HWND hwnd, const CREATESTRUCTW& create)
     : FormControl(hwnd, create), listHeight_(create.cy) {}
 
+ItemList ComboBox::Entries() const {
+    std::lock_guard guard(stateMutex_);
+    return items_;
+}
+
 int ComboBox::FieldHeight() const {
     HDC dc = GetDC(hwnd_);
     const int height = LineHeight(dc) + kFieldPadding;
@@ -42,7 +47,11 @@ void ComboBox::FitField() {
 }
 
 void ComboBox::Select(int at, bool byUser) {
-    const bool changed = items_.Select(at);
+    bool changed = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        changed = items_.Select(at);
+    }
     const ItemList::Item* item = items_.At(items_.selected());
     DefWindowProcW(hwnd_, WM_SETTEXT, 0,
                    reinterpret_cast<LPARAM>(item != nullptr ? item->text.c_str() : u""));
@@ -78,13 +87,6 @@ void ComboBox::DropDown() {
     Notify(CBN_CLOSEUP);
 }
 
-LRESULT ComboBox::CopyText(int at, LPWSTR out) const {
-    const ItemList::Item* item = items_.At(at);
-    if (item == nullptr || out == nullptr) return CB_ERR;
-    std::memcpy(out, item->text.c_str(), (item->text.size() + 1) * sizeof(char16_t));
-    return static_cast<LRESULT>(item->text.size());
-}
-
 void ComboBox::Paint(HDC dc, const RECT& client) {
     const bool focused = Focused();
     PaintBackground(dc, client, WM_CTLCOLOREDIT, false);
@@ -112,14 +114,26 @@ void ComboBox::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    bool changed = false;
+    bool answered = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        answered = AnswerItemMessage(items_, kComboBoxMessages, (style_ & CBS_SORT) != 0, message,
+                                     wParam, lParam, result, changed);
+    }
+    if (answered) {
+        if (changed) Select(items_.selected(), false);
+        return result;
+    }
     switch (message) {
         case WM_CREATE:
             FitField();
             return 0;
         case WM_SETFONT: {
-            const LRESULT result = HandleCommon(message, wParam, lParam);
+            const LRESULT answer = HandleCommon(message, wParam, lParam);
             FitField();
-            return result;
+            return answer;
         }
         case WM_WINDOWPOSCHANGING: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -160,58 +174,6 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case kOpenList:
             DropDown();
             return 0;
-        case CB_ADDSTRING:
-        case CB_INSERTSTRING: {
-            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-            const std::u16string entry = text != nullptr ? text : u"";
-            const int at = message == CB_ADDSTRING ? items_.Add(entry, (style_ & CBS_SORT) != 0)
-                                                   : items_.Insert(static_cast<int>(wParam), entry);
-            return at < 0 ? CB_ERR : at;
-        }
-        case CB_DELETESTRING: {
-            const int left = items_.Remove(static_cast<int>(wParam));
-            if (left < 0) return CB_ERR;
-            Select(items_.selected(), false);
-            return left;
-        }
-        case CB_RESETCONTENT:
-            items_.Clear();
-            Select(-1, false);
-            return CB_OKAY;
-        case CB_GETCOUNT:
-            return items_.Count();
-        case CB_SETCURSEL: {
-            const int at = static_cast<int>(wParam);
-            Select(at, false);
-            return items_.Has(at) ? at : CB_ERR;
-        }
-        case CB_GETCURSEL:
-            return items_.selected();
-        case CB_GETLBTEXT:
-            return CopyText(static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam));
-        case CB_GETLBTEXTLEN: {
-            const ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            return item != nullptr ? static_cast<LRESULT>(item->text.size()) : CB_ERR;
-        }
-        case CB_FINDSTRING:
-        case CB_FINDSTRINGEXACT:
-        case CB_SELECTSTRING: {
-            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-            const int found = items_.Find(static_cast<int>(wParam), text != nullptr ? text : u"",
-                                          message == CB_FINDSTRINGEXACT);
-            if (message == CB_SELECTSTRING && found >= 0) Select(found, false);
-            return found;
-        }
-        case CB_GETITEMDATA: {
-            const ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            return item != nullptr ? item->data : CB_ERR;
-        }
-        case CB_SETITEMDATA: {
-            ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            if (item == nullptr) return CB_ERR;
-            item->data = lParam;
-            return CB_OKAY;
-        }
         case CB_SHOWDROPDOWN:
             if (wParam != 0 && !dropped_) PostMessageW(hwnd_, kOpenList, 0, 0);
             return TRUE;

@@ -19,7 +19,8 @@ public:
     ComboBox(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const ItemList& items() const { return items_; }
+    // A copy of the entries and the selection, from any thread.
+    ItemList Entries() const;
 
 private:
     int FieldHeight() const;
@@ -28,7 +29,6 @@ private:
     void Select(int at, bool byUser);
     void DropDown();
     void Paint(HDC dc, const RECT& client) override;
-    LRESULT CopyText(int at, LPWSTR out) const;
 
     ItemList items_;
     int listHeight_ = 0;  // the extent the program asked for

@@ -1,9 +1,9 @@
 #include "platform/controls/list_box.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/controls/control_proc.h"
+#include "platform/controls/item_messages.h"
 
 namespace platform {
 
@@ -20,11 +20,18 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 ListBox::ListBox(HWND hwnd, const CREATESTRUCTW& create) : FormControl(hwnd, create) {}
 
+ItemList ListBox::Entries() const {
+    std::lock_guard guard(stateMutex_);
+    return items_;
+}
+
 int ListBox::RowHeight() const {
-    HDC dc = GetDC(hwnd_);
-    const int height = LineHeight(dc) + kRowPadding;
-    ReleaseDC(hwnd_, dc);
-    return height;
+    if (rowHeight_ == 0) {
+        HDC dc = GetDC(hwnd_);
+        rowHeight_ = LineHeight(dc) + kRowPadding;
+        ReleaseDC(hwnd_, dc);
+    }
+    return rowHeight_;
 }
 
 int ListBox::VisibleRows() const {
@@ -46,17 +53,13 @@ void ListBox::KeepInView() {
 void ListBox::MoveSelection(int to) {
     if (items_.Count() == 0) return;
     to = std::clamp(to, 0, items_.Count() - 1);
-    if (!items_.Select(to)) return;
+    {
+        std::lock_guard guard(stateMutex_);
+        if (!items_.Select(to)) return;
+    }
     KeepInView();
     Redraw();
     if (style_ & LBS_NOTIFY) Notify(LBN_SELCHANGE);
-}
-
-LRESULT ListBox::CopyText(int at, LPWSTR out) const {
-    const ItemList::Item* item = items_.At(at);
-    if (item == nullptr || out == nullptr) return LB_ERR;
-    std::memcpy(out, item->text.c_str(), (item->text.size() + 1) * sizeof(char16_t));
-    return static_cast<LRESULT>(item->text.size());
 }
 
 void ListBox::PaintSpinner(HDC dc, const RECT& client) {
@@ -127,6 +130,21 @@ void ListBox::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    bool changed = false;
+    bool answered = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        answered = AnswerItemMessage(items_, kListBoxMessages, (style_ & LBS_SORT) != 0, message,
+                                     wParam, lParam, result, changed);
+    }
+    if (answered) {
+        if (changed) {
+            KeepInView();
+            Redraw();
+        }
+        return result;
+    }
     switch (message) {
         case WM_GETDLGCODE:
             // A list of rows keeps up and down; a spinner leaves them to the form.
@@ -163,73 +181,14 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             KeepInView();
             return 0;
-        case LB_ADDSTRING:
-        case LB_INSERTSTRING: {
-            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-            const std::u16string entry = text != nullptr ? text : u"";
-            const int at = message == LB_ADDSTRING ? items_.Add(entry, (style_ & LBS_SORT) != 0)
-                                                   : items_.Insert(static_cast<int>(wParam), entry);
-            if (at < 0) return LB_ERR;
+        case WM_SETFONT:
+            rowHeight_ = 0;
             KeepInView();
-            Redraw();
-            return at;
-        }
-        case LB_DELETESTRING: {
-            const int left = items_.Remove(static_cast<int>(wParam));
-            if (left < 0) return LB_ERR;
-            KeepInView();
-            Redraw();
-            return left;
-        }
-        case LB_RESETCONTENT:
-            items_.Clear();
-            top_ = 0;
-            Redraw();
-            return 0;
-        case LB_GETCOUNT:
-            return items_.Count();
-        case LB_SETCURSEL: {
-            const int at = static_cast<int>(wParam);
-            items_.Select(at);
-            KeepInView();
-            Redraw();
-            return items_.Has(at) ? at : LB_ERR;
-        }
-        case LB_GETCURSEL:
-            return items_.selected();
+            return HandleCommon(message, wParam, lParam);
         case LB_GETSEL:
             return items_.Has(static_cast<int>(wParam))
                        ? (static_cast<int>(wParam) == items_.selected() ? 1 : 0)
                        : LB_ERR;
-        case LB_GETTEXT:
-            return CopyText(static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam));
-        case LB_GETTEXTLEN: {
-            const ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            return item != nullptr ? static_cast<LRESULT>(item->text.size()) : LB_ERR;
-        }
-        case LB_FINDSTRING:
-        case LB_FINDSTRINGEXACT:
-        case LB_SELECTSTRING: {
-            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-            const int found = items_.Find(static_cast<int>(wParam), text != nullptr ? text : u"",
-                                          message == LB_FINDSTRINGEXACT);
-            if (message == LB_SELECTSTRING && found >= 0) {
-                items_.Select(found);
-                KeepInView();
-                Redraw();
-            }
-            return found;
-        }
-        case LB_GETITEMDATA: {
-            const ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            return item != nullptr ? item->data : LB_ERR;
-        }
-        case LB_SETITEMDATA: {
-            ItemList::Item* item = items_.At(static_cast<int>(wParam));
-            if (item == nullptr) return LB_ERR;
-            item->data = lParam;
-            return 0;
-        }
         case LB_GETTOPINDEX:
             return top_;
         case LB_SETTOPINDEX:

@@ -19,7 +19,8 @@ public:
     ListBox(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const ItemList& items() const { return items_; }
+    // A copy of the entries and the selection, from any thread.
+    ItemList Entries() const;
 
 private:
     int RowHeight() const;
@@ -30,10 +31,10 @@ private:
     void Paint(HDC dc, const RECT& client) override;
     void PaintSpinner(HDC dc, const RECT& client);
     void PaintRows(HDC dc, const RECT& client);
-    LRESULT CopyText(int at, LPWSTR out) const;
 
     ItemList items_;
-    int top_ = 0;  // the first row shown
+    int top_ = 0;                // the first row shown
+    mutable int rowHeight_ = 0;  // of the font; 0 until measured
 };
 
 }  // namespace platform

@@ -2,11 +2,14 @@
 // button, spinner, drop-down list and time picker, and what each tells its dialog.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "aygshell.h"
 #include "commctrl.h"
+#include "platform/user/window_dump.h"
+#include "platform/user/window_events.h"
 #include "tests/platform/controls/form_fixture.h"
 #include "winuser.h"
 
@@ -72,12 +75,7 @@ protected:
         SendMessageW(Item(kTypeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kType)), 0);
         SendMessageW(Item(kType), LB_SETCURSEL, 1, 0);
         SendMessageW(Item(kCombo), CB_SETCURSEL, 1, 0);
-        SYSTEMTIME time;
-        time.wYear = 2007;
-        time.wMonth = 5;
-        time.wDay = 10;
-        time.wHour = 6;
-        SendMessageW(Item(kStart), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        SetPickerTime(kStart, 6);
         FormNotices().clear();
     }
 
@@ -293,12 +291,7 @@ TEST_F(FormControlsTest, TheTimePickerTypesAndStepsItsFields) {
     MakeEditor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SYSTEMTIME start;
-        start.wYear = 2007;
-        start.wMonth = 5;
-        start.wDay = 10;
-        start.wHour = 6;
-        SendMessageW(Item(kStart), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+        SetPickerTime(kStart, 6);
         SetFocus(Item(kCombo));
         Keys({VK_DOWN});
         ASSERT_EQ(GetFocus(), Item(kStart));
@@ -333,6 +326,32 @@ TEST_F(FormControlsTest, StaticTextIsReplacedAtRunTime) {
     EXPECT_EQ(TextOf(Item(kLabel)), u"静态");
     SetDlgItemTextW(form_, kLabel, u"开始报时");
     EXPECT_EQ(TextOf(Item(kLabel)), u"开始报时");
+}
+
+TEST_F(FormControlsTest, TheWindowDumpTellsWhatEachControlHolds) {
+    MakeEditor();
+    SendMessageW(Item(kSunday), BM_SETCHECK, BST_CHECKED, 0);
+    const nlohmann::ordered_json dump = platform::DumpWindowTree();
+    const nlohmann::ordered_json* form = nullptr;
+    for (const auto& window : dump["windows"]) {
+        if (window["hwnd"] == platform::HandleNumber(form_)) form = &window;
+    }
+    ASSERT_NE(form, nullptr);
+    std::map<int, nlohmann::ordered_json> byId;
+    for (const auto& child : (*form)["children"]) byId[child["id"].get<int>()] = child;
+    EXPECT_EQ(byId[kSunday]["checked"], true);
+    EXPECT_EQ(byId[kHalf]["checked"], false);
+    EXPECT_FALSE(byId[kGet].contains("checked")) << "a push button has no check";
+    const nlohmann::ordered_json types = {" 无", " 鸣钟精灵", " 自动飞行", " 个性闹钟"};
+    EXPECT_EQ(byId[kType]["items"], types);
+    EXPECT_EQ(byId[kType]["selected"], 1);
+    EXPECT_EQ(byId[kCombo]["items"], types);
+    EXPECT_EQ(byId[kCombo]["selected"], 1);
+    EXPECT_EQ(byId[kCombo]["text"], " 鸣钟精灵");
+    EXPECT_EQ(byId[kStart]["value"], "06:00:00");
+    EXPECT_EQ(byId[kCode]["text"], "131");
+    EXPECT_EQ(byId[kTypeSpin]["text"], "选择任务 ");
+    EXPECT_EQ(byId[kHiddenBox]["visible"], false);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "commctrl.h"
 #include "dlgtemplate.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/keyboard.h"
+#include "platform/user/window_manager.h"
 #include "tests/platform/controls/control_window_fixture.h"
 #include "winuser.h"
 
@@ -51,6 +53,7 @@ struct Seen {
     std::u16string cls;
     std::u16string title;
     RECT rect{};
+    platform::Surface screen;
 };
 inline Seen& SeenInFront() {
     static Seen seen;
@@ -73,6 +76,8 @@ inline void CALLBACK PressScriptedKey(HWND, UINT, UINT_PTR id, DWORD) {
         GetWindowTextW(seen.hwnd, text, 64);
         seen.title = text;
         GetWindowRect(seen.hwnd, &seen.rect);
+        UpdateWindow(seen.hwnd);
+        platform::WindowManager::Instance().ComposeScreen(seen.screen);
         return;
     }
     platform::PressKey(vk, true, platform::KeySource::Keypad);
@@ -151,6 +156,18 @@ protected:
     }
 
     HWND Item(int id) const { return GetDlgItem(form_, id); }
+
+    // Sets a picker to the time on the placeholder date the program uses.
+    void SetPickerTime(int id, WORD hour, WORD minute = 0, WORD second = 0) const {
+        SYSTEMTIME time;
+        time.wYear = 2007;
+        time.wMonth = 5;
+        time.wDay = 10;
+        time.wHour = hour;
+        time.wMinute = minute;
+        time.wSecond = second;
+        SendMessageW(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+    }
 
     // Presses and releases each key, and lets the form handle it as a dialog does.
     void Keys(std::initializer_list<UINT> keys) {
