@@ -162,6 +162,11 @@ static int GetPickerTime(HWND hPicker, int nStored) {
     return t;
 }
 
+static void DrawLine(HDC hdc, int x1, int y1, int x2, int y2) {
+    MoveToEx(hdc, x1, y1, NULL);
+    LineTo(hdc, x2, y2);
+}
+
 INT_PTR COptionDlg::DoModal(HWND hwndOwner, int nSlot) {
     m_nSlot = nSlot;
     return RunModal(hwndOwner, IDD_OPTION, OptionDlgProc);
@@ -327,20 +332,20 @@ void COptionDlg::OnPaint(HWND hDlg) {
     HGDIOBJ hOld = SelectObject(hdc, hPen);
     int nClass = GetScreenClass();
     if (nClass == SCREEN_CLASS_176X220) {
-        MoveToEx(hdc, 0, 30, NULL), LineTo(hdc, W, 30);
-        MoveToEx(hdc, 88, 30, NULL), LineTo(hdc, 88, 77);
-        MoveToEx(hdc, 0, 77, NULL), LineTo(hdc, W, 77);
-        MoveToEx(hdc, 0, 138, NULL), LineTo(hdc, W, 138);
+        DrawLine(hdc, 0, 30, W, 30);
+        DrawLine(hdc, 88, 30, 88, 77);
+        DrawLine(hdc, 0, 77, W, 77);
+        DrawLine(hdc, 0, 138, W, 138);
     } else if (nClass == SCREEN_CLASS_240X320) {
-        MoveToEx(hdc, 0, 36, NULL), LineTo(hdc, W, 36);
-        MoveToEx(hdc, 120, 35, NULL), LineTo(hdc, 120, 99);
-        MoveToEx(hdc, 0, 99, NULL), LineTo(hdc, W, 99);
-        MoveToEx(hdc, 0, 205, NULL), LineTo(hdc, W, 205);
+        DrawLine(hdc, 0, 36, W, 36);
+        DrawLine(hdc, 120, 35, 120, 99);
+        DrawLine(hdc, 0, 99, W, 99);
+        DrawLine(hdc, 0, 205, W, 205);
     } else if (nClass == SCREEN_CLASS_320X240) {
-        MoveToEx(hdc, 0, 36, NULL), LineTo(hdc, 240, 36);
-        MoveToEx(hdc, 0, 99, NULL), LineTo(hdc, 240, 99);
-        MoveToEx(hdc, 120, 35, NULL), LineTo(hdc, 120, 99);
-        MoveToEx(hdc, 240, 0, NULL), LineTo(hdc, 240, H);
+        DrawLine(hdc, 0, 36, 240, 36);
+        DrawLine(hdc, 0, 99, 240, 99);
+        DrawLine(hdc, 120, 35, 120, 99);
+        DrawLine(hdc, 240, 0, 240, H);
     }
     SelectObject(hdc, hOld);
     DeleteObject(hPen);
