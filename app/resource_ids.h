@@ -7,10 +7,12 @@
 // Dialog templates.
 #define IDD_MAIN 101   // the main window
 #define IDD_ABOUT 103  // About
-#define IDD_OPTION 106  // the task editor
 #define IDD_COUNT 124  // the countdown
-#define IDD_VOL 133    // the sound editor
 #define IDD_MSG 134    // the message box and the alarm
+
+// Dialog templates of the editors.
+#define IDD_OPTION 106  // the task editor
+#define IDD_VOL 133     // the sound editor
 
 // Soft-key bars, each with the menu of the same number.
 #define IDR_MAIN_BAR 102       // the main window's task list: "隐藏" and "菜单"
