@@ -6,6 +6,7 @@
 #include "dialogs/about_dlg.h"
 #include "dialogs/main_lists.h"
 #include "dialogs/msg_dlg.h"
+#include "dialogs/sys_info_dlg.h"
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
@@ -188,9 +189,11 @@ void CMainDlg::OnCommand(HWND hDlg, WPARAM wParam) {
             dlg.DoModal(hDlg);
             break;
         }
-        case IDM_INFO:
-            // CSysInfoDlg comes with the system information pages.
+        case IDM_INFO: {
+            CSysInfoDlg dlg;
+            dlg.DoModal(hDlg);
             break;
+        }
         case IDM_OPTIONS:
             // CSetDlg comes with the options dialog. After its OK: RegisterAnnounceKey(0),
             // m_ctx.Load(), RefreshTray, RegisterAnnounceKey(1), and on failure the message

@@ -10,6 +10,10 @@
 #define IDD_COUNT 124  // the countdown
 #define IDD_MSG 134    // the message box and the alarm
 
+// The system information pages, and their list.
+#define IDD_SYSINFO 109
+#define IDC_INFO_LIST 1013
+
 // Soft-key bars, each with the menu of the same number.
 #define IDR_MAIN_BAR 102       // the main window's task list: "隐藏" and "菜单"
 #define IDR_MSG_BAR_OK 104     // the message box: "确定"
