@@ -8,6 +8,11 @@
 
 CSysInfoDlg* g_pSysInfoDlg = NULL;
 
+// The menu command of each page, in page order.
+static const UINT s_uPageCommands[INFO_PAGE_COUNT] = {
+    IDM_INFO_MAIN, IDM_INFO_STORAGE, IDM_INFO_BATTERY, IDM_INFO_CPU, IDM_INFO_VERSION,
+};
+
 // The pages round the left and right keys: left of page 1 is page 5, right of 5 is 1.
 static int LeftPage(int nPage) { return nPage <= 1 ? INFO_PAGE_COUNT : nPage - 1; }
 static int RightPage(int nPage) { return nPage >= INFO_PAGE_COUNT ? 1 : nPage + 1; }
@@ -86,25 +91,12 @@ void CSysInfoDlg::OnSize(HWND hDlg, LPARAM lParam) {
 }
 
 void CSysInfoDlg::OnCommand(HWND hDlg, UINT id) {
-    switch (id) {
-        case IDM_INFO_MAIN:
-            ShowMainPage(hDlg);
-            break;
-        case IDM_INFO_STORAGE:
-            ShowStoragePage(hDlg);
-            break;
-        case IDM_INFO_BATTERY:
-            ShowBatteryPage(hDlg);
-            break;
-        case IDM_INFO_CPU:
-            ShowCpuPage(hDlg);
-            break;
-        case IDM_INFO_VERSION:
-            ShowVersionPage(hDlg);
-            break;
-        case IDM_BACK:
-            Close(m_hwndDlg, 0);
-            break;
+    if (id == IDM_BACK) {
+        Close(m_hwndDlg, 0);
+        return;
+    }
+    for (int nPage = 1; nPage <= INFO_PAGE_COUNT; nPage++) {
+        if (s_uPageCommands[nPage - 1] == id) ShowPage(hDlg, nPage);
     }
 }
 
