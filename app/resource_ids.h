@@ -58,15 +58,15 @@
 #define IDC_MSG_TEXT 1045       // the message box's text
 
 // The options' controls.
-#define IDC_SET_HOTKEY_VK 1000    // the announce key's code, digits only
-#define IDC_SET_AUTOSTART 1027    // "开机启动": the Startup folder's shortcut
-#define IDC_SET_STARTMENU 1029    // the Start menu's shortcut
-#define IDC_SET_TRAY 1030         // the clock in the title bar
-#define IDC_SET_STATE 1031        // the opening animation
-#define IDC_SET_HOTKEY 1032       // the double-press announce key
-#define IDC_SET_TRAY_WEEK 1033    // the weekday in the title bar's clock
-#define IDC_SET_GETVK 1037        // "获取": the key capture
-#define IDC_SET_VK_CAPTION 1038   // the key code's caption
+#define IDC_SET_HOTKEY_VK 1000   // the announce key's code, digits only
+#define IDC_SET_AUTOSTART 1027   // "开机启动": the Startup folder's shortcut
+#define IDC_SET_STARTMENU 1029   // the Start menu's shortcut
+#define IDC_SET_TRAY 1030        // the clock in the title bar
+#define IDC_SET_STATE 1031       // the opening animation
+#define IDC_SET_HOTKEY 1032      // the double-press announce key
+#define IDC_SET_TRAY_WEEK 1033   // the weekday in the title bar's clock
+#define IDC_SET_GETVK 1037       // "获取": the key capture
+#define IDC_SET_VK_CAPTION 1038  // the key code's caption
 
 // The string table: start-up.
 #define IDS_APP_NAME 1

@@ -98,7 +98,8 @@ void CSetDlg::OnOK() {
 
     WCHAR szLink[MAX_PATH];
     WCHAR szTarget[LINK_TARGET_CHARS] = {0};
-    BOOL bHavePath = GetStartupLinkPath(m_hwndDlg, szLink) && AppendStartupTarget(m_hwndDlg, szTarget);
+    BOOL bHavePath =
+        GetStartupLinkPath(m_hwndDlg, szLink) && AppendStartupTarget(m_hwndDlg, szTarget);
     ApplyLink(IDC_SET_AUTOSTART, bHavePath, szLink, szTarget);
 
     szTarget[0] = 0;
@@ -107,8 +108,10 @@ void CSetDlg::OnOK() {
 
     HKEY hKey = OpenSettingsKey();
     m_ctx.m_dwTrayIcon = IsDlgButtonChecked(m_hwndDlg, IDC_SET_TRAY) == BST_CHECKED ? 1 : 0;
-    m_ctx.m_dwTrayWeekIcon = IsDlgButtonChecked(m_hwndDlg, IDC_SET_TRAY_WEEK) == BST_CHECKED ? 1 : 0;
-    RegSetDword(hKey, TEXT("State"), IsDlgButtonChecked(m_hwndDlg, IDC_SET_STATE) == BST_CHECKED ? 1 : 0);
+    m_ctx.m_dwTrayWeekIcon =
+        IsDlgButtonChecked(m_hwndDlg, IDC_SET_TRAY_WEEK) == BST_CHECKED ? 1 : 0;
+    RegSetDword(hKey, TEXT("State"),
+                IsDlgButtonChecked(m_hwndDlg, IDC_SET_STATE) == BST_CHECKED ? 1 : 0);
     m_ctx.m_dwHotKey = IsDlgButtonChecked(m_hwndDlg, IDC_SET_HOTKEY) == BST_CHECKED ? 1 : 0;
     WCHAR szCode[KEY_CODE_CHARS] = {0};
     GetDlgItemTextW(m_hwndDlg, IDC_SET_HOTKEY_VK, szCode, KEY_CODE_CHARS);
@@ -168,7 +171,7 @@ static const SetLayout s_layouts[] = {
 };
 
 static const int s_nCheckIds[6] = {IDC_SET_AUTOSTART, IDC_SET_STARTMENU, IDC_SET_TRAY,
-                                   IDC_SET_TRAY_WEEK, IDC_SET_STATE, IDC_SET_HOTKEY};
+                                   IDC_SET_TRAY_WEEK, IDC_SET_STATE,     IDC_SET_HOTKEY};
 
 // Places the controls for a client width of cx; FALSE on a screen the dialog has no layout for.
 static BOOL PlaceControls(HWND hDlg, int cx) {
@@ -185,8 +188,8 @@ static BOOL PlaceControls(HWND hDlg, int cx) {
     MoveWindow(GetDlgItem(hDlg, IDC_SET_VK_CAPTION), 10, pLayout->yCaption, q - 5, 20, FALSE);
     MoveWindow(GetDlgItem(hDlg, IDC_SET_HOTKEY_VK), q + 5, pLayout->yCode, q - 5, pLayout->cyCode,
                FALSE);
-    MoveWindow(GetDlgItem(hDlg, IDC_SET_GETVK), 2 * (q + 5), pLayout->yCode, q - 5,
-               pLayout->cyCode, FALSE);
+    MoveWindow(GetDlgItem(hDlg, IDC_SET_GETVK), 2 * (q + 5), pLayout->yCode, q - 5, pLayout->cyCode,
+               FALSE);
     return TRUE;
 }
 

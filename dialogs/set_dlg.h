@@ -23,9 +23,9 @@ public:
     void OnCommand(WPARAM wParam);
     void OnSize(HWND hDlg, LPARAM lParam);
 
-    int m_nResult = 0;            // SET_RESULT_OK or SET_RESULT_CANCEL
-    BYTE m_bScreenWarned = 0;     // the unsupported-screen message was shown
-    CContextMgr m_ctx;            // this dialog's image of the settings
+    int m_nResult = 0;         // SET_RESULT_OK or SET_RESULT_CANCEL
+    BYTE m_bScreenWarned = 0;  // the unsupported-screen message was shown
+    CContextMgr m_ctx;         // this dialog's image of the settings
 
 private:
     void OnOK();

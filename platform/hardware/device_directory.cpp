@@ -49,16 +49,15 @@ std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     const std::filesystem::path programFolder = HostPathUnder(fs, kProgramFolder);
     for (const std::filesystem::path& folder :
          {fs, HostPathUnder(fs, kWindowsFolder), HostPathUnder(fs, kWindowsFolder) / "Startup",
-          HostPathUnder(fs, kWindowsFolder) / "Start Menu",
-          programFolder.parent_path(), programFolder, programFolder / "Sound",
-          programFolder / "ReSound"}) {
+          HostPathUnder(fs, kWindowsFolder) / "Start Menu", programFolder.parent_path(),
+          programFolder, programFolder / "Sound", programFolder / "ReSound"}) {
         if (auto error = EnsureFolder(folder)) return error;
     }
     if (auto error =
             PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName)))
         return error;
-    if (auto error =
-            PublishFile(HostPathUnder(fs, kLauncherFile), ExecutableMarkerText(kLauncherMarkerName)))
+    if (auto error = PublishFile(HostPathUnder(fs, kLauncherFile),
+                                 ExecutableMarkerText(kLauncherMarkerName)))
         return error;
     if (auto error = PublishFile(HostPathUnder(fs, kProfileAppletFile),
                                  ExecutableMarkerText(kProfileAppletMarkerName)))

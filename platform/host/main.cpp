@@ -11,9 +11,8 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    platform::RegisterBuiltinProgram(std::string(platform::kLauncherMarkerName),
-                                     [](std::u16string commandLine) {
-                                         return StartUpMain(commandLine.c_str());
-                                     });
+    platform::RegisterBuiltinProgram(
+        std::string(platform::kLauncherMarkerName),
+        [](std::u16string commandLine) { return StartUpMain(commandLine.c_str()); });
     return platform::RunPhone(args, platform::ProgramImage{WinMain, &orlivan::ProgramResources()});
 }
