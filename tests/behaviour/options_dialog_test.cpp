@@ -306,4 +306,57 @@ TEST_F(OptionsDialogTest, TheTrayBoxSaysTimeOnANewerPhoneWith22PixelIcons) {
     }
 }
 
+TEST_F(OptionsDialogTest, TheCaptureTakesTheFirstKeyButHomeAndCancelDropsIt) {
+    struct Case {
+        const char* keys;
+        const char* box;
+    };
+    const Case cases[] = {
+        // The soft keys and Back reach the capture while it is in front; Home does nothing.
+        {"home softleft", "112"},
+        {"back", "27"},
+        {"softright", "113"},
+        {"home home 5", "53"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::filesystem::remove_all(device());
+        const auto events =
+            Run(std::string(kOpenOptions) + "key down down down down down down down action\n" +
+                "wait 500ms\nkey " + c.keys + "\nwait 500ms\nwindows DUMP\nkey softright\n" +
+                "wait 1s\nwindows DUMP2\n");
+        const nlohmann::json dump = Dump();
+        const nlohmann::json options = Options(dump);
+        ASSERT_FALSE(options.is_null());
+        EXPECT_EQ(Child(options, 1000)["text"], c.box);
+        for (const auto& w : dump["windows"]) EXPECT_NE(w["title"], "键码获取 ");
+        // The soft keys are the shell's again: "取消" closes the options, and drops the code.
+        std::ifstream in(file("w2.json"));
+        EXPECT_TRUE(Options(nlohmann::json::parse(in)).is_null());
+        EXPECT_EQ(Value("HotKeyVk").find("REG_DWORD"), std::string::npos);
+    }
+}
+
+TEST_F(OptionsDialogTest, TheLauncherIsCopiedOnceAndAMissingOneStopsNothing) {
+    const std::filesystem::path copy = fs() / "Windows" / "StartUp.exe";
+    Run(std::string(kOpenOptions) + "key softright\nwait 1s\n");
+    ASSERT_TRUE(std::filesystem::is_regular_file(copy));
+    // A copy that is there is left alone.
+    Write(copy, "kept");
+    Run(std::string(kOpenOptions) + "key softright\nwait 1s\n");
+    std::ifstream in(copy);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+
+    // Without the launcher anywhere the copy fails unseen, and the shortcut is made all the
+    // same; an existing Start-menu shortcut is not made again.
+    std::filesystem::remove(copy);
+    std::filesystem::remove(fs() / "Program Files" / "鸣钟精灵" / "StartUp.exe");
+    Write(fs() / "Windows" / "Start Menu" / "鸣钟精灵.lnk", "3#x.y");
+    const auto events = Run(std::string(kOpenOptions) + "key action softleft\nwait 1s\n");
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    const auto shortcuts = EventsOf(events, "shortcut");
+    ASSERT_EQ(shortcuts.size(), 1u);
+    EXPECT_EQ(shortcuts[0]["path"], "\\Windows\\Startup\\Orlivan.lnk");
+}
+
 }  // namespace
