@@ -31,7 +31,10 @@ void Button::SetCheck(UINT state) {
     const bool threeStates = Type() == BS_3STATE || Type() == BS_AUTO3STATE;
     if (state != BST_CHECKED && !(threeStates && state == BST_INDETERMINATE)) state = BST_UNCHECKED;
     if (state == check_) return;
-    check_ = state;
+    {
+        std::lock_guard guard(stateMutex_);
+        check_ = state;
+    }
     Redraw();
 }
 
@@ -91,6 +94,11 @@ void Button::Paint(HDC dc, const RECT& client) {
         PaintCheckBox(dc, client);
     else
         PaintPushButton(dc, client);
+}
+
+UINT Button::CheckState() const {
+    std::lock_guard guard(stateMutex_);
+    return check_;
 }
 
 LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,8 +15,8 @@ public:
     Button(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    // BST_CHECKED or BST_UNCHECKED (or BST_INDETERMINATE for three states).
-    UINT CheckState() const { return check_; }
+    // BST_CHECKED or BST_UNCHECKED (or BST_INDETERMINATE for three states); from any thread.
+    UINT CheckState() const;
     bool IsCheckBox() const;
 
 private:

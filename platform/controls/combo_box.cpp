@@ -26,6 +26,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 ComboBox::ComboBox(HWND hwnd, const CREATESTRUCTW& create)
     : FormControl(hwnd, create), listHeight_(create.cy) {}
 
+ItemList ComboBox::Entries() const {
+    std::lock_guard guard(stateMutex_);
+    return items_;
+}
+
 int ComboBox::FieldHeight() const {
     HDC dc = GetDC(hwnd_);
     const int height = LineHeight(dc) + kFieldPadding;
@@ -42,7 +47,11 @@ void ComboBox::FitField() {
 }
 
 void ComboBox::Select(int at, bool byUser) {
-    const bool changed = items_.Select(at);
+    bool changed = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        changed = items_.Select(at);
+    }
     const ItemList::Item* item = items_.At(items_.selected());
     DefWindowProcW(hwnd_, WM_SETTEXT, 0,
                    reinterpret_cast<LPARAM>(item != nullptr ? item->text.c_str() : u""));
@@ -107,8 +116,13 @@ void ComboBox::Paint(HDC dc, const RECT& client) {
 LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     bool changed = false;
-    if (AnswerItemMessage(items_, kComboBoxMessages, (style_ & CBS_SORT) != 0, message, wParam,
-                          lParam, result, changed)) {
+    bool answered = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        answered = AnswerItemMessage(items_, kComboBoxMessages, (style_ & CBS_SORT) != 0, message,
+                                     wParam, lParam, result, changed);
+    }
+    if (answered) {
         if (changed) Select(items_.selected(), false);
         return result;
     }

@@ -19,7 +19,8 @@ public:
     ComboBox(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const ItemList& items() const { return items_; }
+    // A copy of the entries and the selection, from any thread.
+    ItemList Entries() const;
 
 private:
     int FieldHeight() const;

@@ -61,17 +61,17 @@ void DumpButton(HWND hwnd, nlohmann::ordered_json& entry) {
 
 void DumpListBox(HWND hwnd, nlohmann::ordered_json& entry) {
     if (std::shared_ptr<ListBox> list = ControlState<ListBox>(hwnd))
-        DumpItems(list->items(), entry);
+        DumpItems(list->Entries(), entry);
 }
 
 void DumpComboBox(HWND hwnd, nlohmann::ordered_json& entry) {
     if (std::shared_ptr<ComboBox> combo = ControlState<ComboBox>(hwnd))
-        DumpItems(combo->items(), entry);
+        DumpItems(combo->Entries(), entry);
 }
 
 void DumpDateTimePicker(HWND hwnd, nlohmann::ordered_json& entry) {
     if (std::shared_ptr<DateTimePicker> picker = ControlState<DateTimePicker>(hwnd))
-        entry["value"] = Utf8(picker->Shown());
+        entry["value"] = Utf8(picker->ShownValue());
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ LRESULT DateTimePickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 DateTimePicker::DateTimePicker(HWND hwnd, const CREATESTRUCTW& create) : FormControl(hwnd, create) {
-    GetLocalTime(&time_);
-    time_.wMilliseconds = 0;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    Store(now, false);
 }
 
 std::vector<DateTimePicker::Field> DateTimePicker::Fields() const {
@@ -93,12 +94,29 @@ void DateTimePicker::Change(int field, int value) {
     if (value > high) value = f.low + (value - high - 1) % (high - f.low + 1);
     if (value < f.low) value = high - (f.low - value - 1) % (high - f.low + 1);
     if (time_.*(f.member) == value) return;
-    time_.*(f.member) = static_cast<WORD>(value);
-    // A shorter month takes the day with it.
-    time_.wDay = static_cast<WORD>(std::min<int>(time_.wDay, DaysIn(time_.wYear, time_.wMonth)));
-    none_ = false;
+    StoreField(f, value);
     Redraw();
     NotifyChange();
+}
+
+void DateTimePicker::StoreField(const Field& field, int value) {
+    SYSTEMTIME next = time_;
+    next.*(field.member) = static_cast<WORD>(value);
+    // A shorter month takes the day with it.
+    next.wDay = static_cast<WORD>(std::min<int>(next.wDay, DaysIn(next.wYear, next.wMonth)));
+    Store(next, false);
+}
+
+void DateTimePicker::Store(const SYSTEMTIME& time, bool none) {
+    std::lock_guard guard(stateMutex_);
+    time_ = time;
+    time_.wMilliseconds = 0;
+    none_ = none;
+}
+
+std::u16string DateTimePicker::ShownValue() const {
+    std::lock_guard guard(stateMutex_);
+    return Shown();
 }
 
 void DateTimePicker::TypeDigit(int digit) {
@@ -114,10 +132,7 @@ void DateTimePicker::TypeDigit(int digit) {
     int shown = value;
     if (complete) shown = std::clamp(value, f.low, high);
     if (time_.*(f.member) != shown) {
-        time_.*(f.member) = static_cast<WORD>(shown);
-        time_.wDay =
-            static_cast<WORD>(std::min<int>(time_.wDay, DaysIn(time_.wYear, time_.wMonth)));
-        none_ = false;
+        StoreField(f, shown);
         NotifyChange();
     }
     if (complete) {
@@ -227,15 +242,13 @@ LRESULT DateTimePicker::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case DTM_SETSYSTEMTIME: {
             if (wParam == GDT_NONE) {
                 if (!(style_ & DTS_SHOWNONE)) return FALSE;
-                none_ = true;
+                Store(time_, true);
                 Redraw();
                 return TRUE;
             }
             const auto* time = reinterpret_cast<const SYSTEMTIME*>(lParam);
             if (wParam != GDT_VALID || time == nullptr || !Valid(*time)) return FALSE;
-            time_ = *time;
-            time_.wMilliseconds = 0;
-            none_ = false;
+            Store(*time, false);
             Choose(-1);
             return TRUE;
         }

@@ -23,10 +23,10 @@ public:
     DateTimePicker(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const SYSTEMTIME& time() const { return time_; }
     bool TimeFormat() const { return (style_ & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
-    // The value as it is shown: "HH:MM:SS" or "YYYY-MM-DD".
+    // The value as it is shown: "HH:MM:SS" or "YYYY-MM-DD"; ShownValue from any thread.
     std::u16string Shown() const;
+    std::u16string ShownValue() const;
 
 private:
     struct Field {
@@ -38,6 +38,9 @@ private:
     std::vector<Field> Fields() const;
     int FieldHigh(const Field& field) const;
     void Choose(int field);
+    // The only ways the value changes, under the state lock.
+    void Store(const SYSTEMTIME& time, bool none);
+    void StoreField(const Field& field, int value);
     void EndChoice();
     void Change(int field, int value);
     void TypeDigit(int digit);

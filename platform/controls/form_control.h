@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "wingdi.h"
@@ -45,6 +46,10 @@ protected:
     HWND hwnd_ = nullptr;
     DWORD style_ = 0;
     HFONT font_ = nullptr;  // null: the system font
+    // Guards what the window dump reads from another thread (entries, selection, check,
+    // time): the control's own thread changes those only under it, and reads them without.
+    // Nothing is called while it is held.
+    mutable std::mutex stateMutex_;
 };
 
 // The look shared by the controls.

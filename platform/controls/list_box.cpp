@@ -20,11 +20,18 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 ListBox::ListBox(HWND hwnd, const CREATESTRUCTW& create) : FormControl(hwnd, create) {}
 
+ItemList ListBox::Entries() const {
+    std::lock_guard guard(stateMutex_);
+    return items_;
+}
+
 int ListBox::RowHeight() const {
-    HDC dc = GetDC(hwnd_);
-    const int height = LineHeight(dc) + kRowPadding;
-    ReleaseDC(hwnd_, dc);
-    return height;
+    if (rowHeight_ == 0) {
+        HDC dc = GetDC(hwnd_);
+        rowHeight_ = LineHeight(dc) + kRowPadding;
+        ReleaseDC(hwnd_, dc);
+    }
+    return rowHeight_;
 }
 
 int ListBox::VisibleRows() const {
@@ -46,7 +53,10 @@ void ListBox::KeepInView() {
 void ListBox::MoveSelection(int to) {
     if (items_.Count() == 0) return;
     to = std::clamp(to, 0, items_.Count() - 1);
-    if (!items_.Select(to)) return;
+    {
+        std::lock_guard guard(stateMutex_);
+        if (!items_.Select(to)) return;
+    }
     KeepInView();
     Redraw();
     if (style_ & LBS_NOTIFY) Notify(LBN_SELCHANGE);
@@ -122,8 +132,13 @@ void ListBox::Paint(HDC dc, const RECT& client) {
 LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     bool changed = false;
-    if (AnswerItemMessage(items_, kListBoxMessages, (style_ & LBS_SORT) != 0, message, wParam,
-                          lParam, result, changed)) {
+    bool answered = false;
+    {
+        std::lock_guard guard(stateMutex_);
+        answered = AnswerItemMessage(items_, kListBoxMessages, (style_ & LBS_SORT) != 0, message,
+                                     wParam, lParam, result, changed);
+    }
+    if (answered) {
         if (changed) {
             KeepInView();
             Redraw();
@@ -166,6 +181,10 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             KeepInView();
             return 0;
+        case WM_SETFONT:
+            rowHeight_ = 0;
+            KeepInView();
+            return HandleCommon(message, wParam, lParam);
         case LB_GETSEL:
             return items_.Has(static_cast<int>(wParam))
                        ? (static_cast<int>(wParam) == items_.selected() ? 1 : 0)

@@ -19,7 +19,8 @@ public:
     ListBox(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    const ItemList& items() const { return items_; }
+    // A copy of the entries and the selection, from any thread.
+    ItemList Entries() const;
 
 private:
     int RowHeight() const;
@@ -32,7 +33,8 @@ private:
     void PaintRows(HDC dc, const RECT& client);
 
     ItemList items_;
-    int top_ = 0;  // the first row shown
+    int top_ = 0;                // the first row shown
+    mutable int rowHeight_ = 0;  // of the font; 0 until measured
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "commctrl.h"
 #include "platform/gdi/gdi.h"
@@ -70,13 +71,13 @@ protected:
         SendMessageW(Item(kSunday), BM_SETCHECK, BST_CHECKED, 0);
     }
 
-    platform::Surface Shot() {
+    platform::Surface Shot(int width = 240, int height = 266) {
         UpdateWindow(form_);
         platform::Surface screen;
         platform::WindowManager::Instance().ComposeScreen(screen);
-        platform::Surface window(240, 266);
-        for (int y = 0; y < 266; ++y)
-            for (int x = 0; x < 240; ++x) window.Set(x, y, screen.At(x, y) & 0xFFFFFF);
+        platform::Surface window(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) window.Set(x, y, screen.At(x, y) & 0xFFFFFF);
         return window;
     }
 };
@@ -103,6 +104,46 @@ TEST_F(FormGoldenTest, EachControlMarkedWithTheFocus) {
         DestroyWindow(form_);
         form_ = nullptr;
     }
+}
+
+// The smallest screen, 176 × 220 (a client area of 176 × 180): rows of 16 and 20 pixels.
+TEST_F(FormGoldenTest, TheTaskEditorsControlsOnTheSmallScreen) {
+    const DWORD box = kShown | BS_AUTOCHECKBOX;
+    std::vector<controls_test::FormItem> items = {
+        {kType, u"ListBox", u"", kShown | WS_BORDER | LBS_NOTIFY, {5, 5, 171, 25}},
+        {kTypeSpin, UPDOWN_CLASSW, u"选择任务 ", WS_VISIBLE | 0x0277, {0, 0, 10, 10}},
+        {kStart, DATETIMEPICK_CLASSW, u"", kShown | DTS_TIMEFORMAT, {5, 35, 83, 51}},
+        {kEnd, DATETIMEPICK_CLASSW, u"", kShown | DTS_TIMEFORMAT, {93, 35, 171, 51}},
+        {kStartLabel, u"Static", u"静态", WS_VISIBLE, {5, 56, 83, 72}},
+        {kEndLabel, u"Static", u"静态", WS_VISIBLE, {93, 56, 171, 72}},
+        {kHalf, u"Button", u"开启半点钟声", box, {5, 82, 171, 98}},
+        {1065, u"Static", u"周期:", WS_VISIBLE, {5, 143, 39, 159}},
+    };
+    const char16_t* const days[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
+    const POINT at[] = {{49, 143}, {93, 143}, {137, 143}, {5, 159},
+                        {49, 159}, {93, 159}, {137, 159}};
+    for (int k = 0; k < 7; ++k)
+        items.push_back({static_cast<WORD>(kSunday + k),
+                         u"Button",
+                         days[k],
+                         box,
+                         {at[k].x, at[k].y, at[k].x + 34, at[k].y + 16}});
+    MakeForm(items, 176, 180);
+    for (const char16_t* type : {u" 无", u" 鸣钟精灵"})
+        SendMessageW(Item(kType), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
+    SendMessageW(Item(kTypeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(kType)), 0);
+    SendMessageW(Item(kType), LB_SETCURSEL, 1, 0);
+    SetPickerTime(kStart, 6);
+    SetPickerTime(kEnd, 22);
+    SetDlgItemTextW(form_, kStartLabel, u"开始报时");
+    SetDlgItemTextW(form_, kEndLabel, u"结束报时");
+    for (int k = 0; k < 7; ++k) SendMessageW(Item(kSunday + k), BM_SETCHECK, k % 6 != 0, 0);
+    SendMessageW(Item(kHalf), BM_SETCHECK, BST_CHECKED, 0);
+    SetFocus(Item(kType));
+    Keys({VK_DOWN});
+    EXPECT_TRUE(testing_support::MatchesGolden(
+        Shot(176, 180),
+        testing_support::SourceTestPath("platform/controls/golden/task_form_176x180.png")));
 }
 
 TEST_F(FormGoldenTest, TheSpinnersListOpenedFullScreen) {
