@@ -7,8 +7,14 @@
 // Dialog templates.
 #define IDD_MAIN 101   // the main window
 #define IDD_ABOUT 103  // About
+#define IDD_SET 122    // the options
 #define IDD_COUNT 124  // the countdown
 #define IDD_MSG 134    // the message box and the alarm
+#define IDD_GETVK 171  // the key capture over the options
+
+// The system information pages, and their list.
+#define IDD_SYSINFO 109
+#define IDC_INFO_LIST 1013
 
 // Dialog templates of the editors.
 #define IDD_OPTION 106  // the task editor
@@ -95,6 +101,17 @@
 #define IDC_SOUND_COMBO 1054
 #define IDC_SOUND_LIST 1040
 #define IDC_SOUND_SPIN 1047
+
+// The options' controls.
+#define IDC_SET_HOTKEY_VK 1000   // the announce key's code, digits only
+#define IDC_SET_AUTOSTART 1027   // "开机启动": the Startup folder's shortcut
+#define IDC_SET_STARTMENU 1029   // the Start menu's shortcut
+#define IDC_SET_TRAY 1030        // the clock in the title bar
+#define IDC_SET_STATE 1031       // the opening animation
+#define IDC_SET_HOTKEY 1032      // the double-press announce key
+#define IDC_SET_TRAY_WEEK 1033   // the weekday in the title bar's clock
+#define IDC_SET_GETVK 1037       // "获取": the key capture
+#define IDC_SET_VK_CAPTION 1038  // the key code's caption
 
 // The string table: start-up.
 #define IDS_APP_NAME 1
