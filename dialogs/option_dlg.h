@@ -35,8 +35,8 @@ public:
     static BOOL PlaceControls(HWND hDlg, LPARAM lParam);
 
     int m_nSlot = 0;
-    bool m_bScreenWarned = false;  // the unsupported-screen message was shown
-    CContextMgr m_ctx;             // this editor's image of the settings
+    BYTE m_bScreenWarned = 0;  // the unsupported-screen message was shown
+    CContextMgr m_ctx;         // this editor's image of the settings
 };
 
 INT_PTR OptionDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,4 +6,4 @@
 
 // Shows "目前暂不支持您手机的分辩率!" over hDlg unless *pbWarned says it was shown already
 // (and sets it), then sends hDlg WM_COMMAND IDCANCEL.
-void RefuseScreen(HWND hDlg, bool* pbWarned);
+void RefuseScreen(HWND hDlg, BYTE* pbWarned);

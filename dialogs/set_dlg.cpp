@@ -3,7 +3,7 @@
 #include "app/app_helpers.h"
 #include "app/resource_ids.h"
 #include "dialogs/get_vk_dlg.h"
-#include "dialogs/msg_dlg.h"
+#include "dialogs/screen_refusal.h"
 #include "dialogs/set_links.h"
 #include "settings/reg_helpers.h"
 
@@ -194,12 +194,7 @@ static BOOL PlaceControls(HWND hDlg, int cx) {
 }
 
 void CSetDlg::OnSize(HWND hDlg, LPARAM lParam) {
-    if (PlaceControls(hDlg, LOWORD(lParam))) return;
-    if (!m_bScreenWarned) {
-        m_bScreenWarned = 1;
-        ShowMessage(hDlg, TEXT("目前暂不支持您手机的分辩率!"), TEXT("暂不支持"), IDR_MSG_BAR_OK);
-    }
-    SendMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+    if (!PlaceControls(hDlg, LOWORD(lParam))) RefuseScreen(hDlg, &m_bScreenWarned);
 }
 
 INT_PTR SetDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -37,9 +37,9 @@ public:
     static BOOL PlaceControls(HWND hDlg, LPARAM lParam);
 
     int m_nSound = 0;
-    bool m_bScreenWarned = false;  // the unsupported-screen message was shown
-    CContextMgr m_ctx;             // this editor's image of the settings
-    CMainDlg m_player;             // the preview's own player, PO_SOUNDEDIT
+    BYTE m_bScreenWarned = 0;  // the unsupported-screen message was shown
+    CContextMgr m_ctx;         // this editor's image of the settings
+    CMainDlg m_player;         // the preview's own player, PO_SOUNDEDIT
 };
 
 INT_PTR VolDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
