@@ -1,6 +1,7 @@
 #include "platform/controls/button.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/controls/control_proc.h"
 
@@ -96,9 +97,10 @@ void Button::Paint(HDC dc, const RECT& client) {
         PaintPushButton(dc, client);
 }
 
-UINT Button::CheckState() const {
+std::optional<bool> Button::Checked() const {
     std::lock_guard guard(stateMutex_);
-    return check_;
+    if (!IsCheckBox()) return std::nullopt;
+    return check_ == BST_CHECKED;
 }
 
 LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,9 +137,13 @@ LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case BM_SETSTYLE: {
             const auto type = static_cast<DWORD>(wParam) & static_cast<DWORD>(BS_TYPEMASK);
-            style_ = (static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)) &
-                      ~static_cast<DWORD>(BS_TYPEMASK)) |
-                     type;
+            const DWORD style = (static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)) &
+                                 ~static_cast<DWORD>(BS_TYPEMASK)) |
+                                type;
+            {
+                std::lock_guard guard(stateMutex_);
+                style_ = style;
+            }
             SetWindowLongW(hwnd_, GWL_STYLE, static_cast<LONG>(style_));
             if (LOWORD(lParam) != 0) Redraw();
             return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/controls/form_control.h"
 
 namespace platform {
@@ -15,12 +17,12 @@ public:
     Button(HWND hwnd, const CREATESTRUCTW& create);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    // BST_CHECKED or BST_UNCHECKED (or BST_INDETERMINATE for three states); from any thread.
-    UINT CheckState() const;
-    bool IsCheckBox() const;
+    // Whether a check box is checked, from any thread; nothing for a push button.
+    std::optional<bool> Checked() const;
 
 private:
     DWORD Type() const { return style_ & static_cast<DWORD>(BS_TYPEMASK); }
+    bool IsCheckBox() const;
     bool IsPushButton() const;
     void Click();
     void SetCheck(UINT state);

@@ -55,8 +55,9 @@ void DumpItems(const ItemList& list, nlohmann::ordered_json& entry) {
 }
 
 void DumpButton(HWND hwnd, nlohmann::ordered_json& entry) {
-    if (std::shared_ptr<Button> button = ControlState<Button>(hwnd); button && button->IsCheckBox())
-        entry["checked"] = button->CheckState() == BST_CHECKED;
+    std::shared_ptr<Button> button = ControlState<Button>(hwnd);
+    if (!button) return;
+    if (const std::optional<bool> checked = button->Checked()) entry["checked"] = *checked;
 }
 
 void DumpListBox(HWND hwnd, nlohmann::ordered_json& entry) {
