@@ -328,6 +328,31 @@ TEST_F(FormControlsTest, StaticTextIsReplacedAtRunTime) {
     EXPECT_EQ(TextOf(Item(kLabel)), u"开始报时");
 }
 
+TEST_F(FormControlsTest, InsertingAndDeletingKeepTheSelectionOnItsEntry) {
+    MakeEditor();
+    for (int id : {static_cast<int>(kType), static_cast<int>(kCombo)}) {
+        SCOPED_TRACE(id);
+        const bool combo = id == kCombo;
+        const UINT insert = combo ? CB_INSERTSTRING : LB_INSERTSTRING;
+        const UINT remove = combo ? CB_DELETESTRING : LB_DELETESTRING;
+        // " 鸣钟精灵" is selected at 1; an entry before it moves it to 2.
+        EXPECT_EQ(SendMessageW(Item(id), insert, 0, reinterpret_cast<LPARAM>(u"前")), 0);
+        EXPECT_EQ(Selection(id), 2);
+        EXPECT_EQ(SendMessageW(Item(id), insert, 99, reinterpret_cast<LPARAM>(u"x")),
+                  combo ? CB_ERR : LB_ERR);
+        EXPECT_EQ(SendMessageW(Item(id), remove, 0, 0), 4) << "the entries left";
+        EXPECT_EQ(Selection(id), 1);
+        // Deleting the selected entry leaves none selected; a drop-down shows nothing.
+        SendMessageW(Item(id), remove, 1, 0);
+        EXPECT_EQ(Selection(id), -1);
+        if (combo) {
+            EXPECT_EQ(TextOf(Item(id)), u"");
+        }
+        EXPECT_EQ(SendMessageW(Item(id), remove, 7, 0), combo ? CB_ERR : LB_ERR);
+    }
+    EXPECT_TRUE(FormNotices().empty()) << "what the program does tells nobody";
+}
+
 TEST_F(FormControlsTest, TheWindowDumpTellsWhatEachControlHolds) {
     MakeEditor();
     SendMessageW(Item(kSunday), BM_SETCHECK, BST_CHECKED, 0);
