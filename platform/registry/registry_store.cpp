@@ -1,6 +1,7 @@
 #include "platform/registry/registry_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <array>
 #include <cerrno>
@@ -84,14 +85,25 @@ std::optional<std::string> CheckHeader(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-// SQLite says "disk I/O error" or "database or disk is full" for a full disk; its user needs
-// to know the disk is full.
+// Whether the database's folder lies on a file system mounted read-only.
+bool OnReadOnlyDisk(sqlite3* db) {
+    const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    if (name == nullptr || name[0] == '\0') return false;
+    struct statvfs disk {};
+    const std::string folder = std::filesystem::path(name).parent_path().string();
+    return ::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+}
+
+// SQLite says "disk I/O error" or "unable to open database file" where its user needs to
+// know that the disk is full or cannot be written.
 std::string FailureText(sqlite3* db, int code) {
     const int primary = code & 0xFF;
-    if (primary == SQLITE_FULL ||
-        (primary == SQLITE_IOERR && db != nullptr && sqlite3_system_errno(db) == ENOSPC)) {
-        return "no space left on the device";
-    }
+    // The errno of the last failed system call: the cause only of a failure of the disk.
+    const bool disk = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    const int system = disk && db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || system == ENOSPC) return "no space left on the device";
+    if (system == EROFS || primary == SQLITE_READONLY || (disk && OnReadOnlyDisk(db)))
+        return "the device is read-only";
     return sqlite3_errstr(code);
 }
 
@@ -132,7 +144,7 @@ bool Inspect(sqlite3* db, bool thorough, Schema* schema, std::string* reason) {
     std::string check;
     int rc = QueryText(db, thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) {
-        *reason = sqlite3_errstr(rc);
+        *reason = FailureText(db, rc);
         return false;
     }
     if (check != "ok") {
@@ -153,7 +165,7 @@ bool Inspect(sqlite3* db, bool thorough, Schema* schema, std::string* reason) {
                       &ours);
     }
     if (rc != SQLITE_OK) {
-        *reason = sqlite3_errstr(rc);
+        *reason = FailureText(db, rc);
         return false;
     }
     if (tables == 0 && application == 0 && version == 0) {
@@ -347,8 +359,9 @@ std::optional<std::string> RegistryStore::Check(const std::filesystem::path& fil
     const int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        const std::string reason = FailureText(db, rc);
         CloseDb(db);
-        return file.string() + ": " + sqlite3_errstr(rc);
+        return file.string() + ": " + reason;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Schema schema = Schema::Empty;

@@ -29,6 +29,15 @@ int Status(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+pid_t Start(const char* const* argv) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return child;
+}
+
 }  // namespace
 
 int CrashKills(int count) {
@@ -64,12 +73,10 @@ bool KillDuringStep(const std::function<bool()>& step, int after, std::uint32_t 
     return Status(child) == 128 + SIGKILL && running;
 }
 
+int RunToEnd(const char* const* argv) { return Status(Start(argv)); }
+
 int RunAndKill(const char* const* argv, int withinMicroseconds, std::uint32_t seed) {
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
+    const pid_t child = Start(argv);
     std::mt19937 random(seed);
     SpinFor(std::uniform_int_distribution<int>(0, withinMicroseconds)(random));
     kill(child, SIGKILL);

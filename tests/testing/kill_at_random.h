@@ -20,5 +20,7 @@ bool KillDuringStep(const std::function<bool()>& step, int after, std::uint32_t 
 // `withinMicroseconds` later (it may have finished by then). Its exit status, or 128 + the
 // signal that ended it.
 int RunAndKill(const char* const* argv, int withinMicroseconds, std::uint32_t seed);
+// Runs `argv` to its end; its exit status as above.
+int RunToEnd(const char* const* argv);
 
 }  // namespace testing_support
