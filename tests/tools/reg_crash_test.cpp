@@ -181,6 +181,48 @@ TEST_F(RegistryCrashTest, AnImportKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
     EXPECT_GT(killed, kills / 2);
 }
 
+// Many writers at once, each its own process with its own connection, as scripts run the
+// tool beside a phone: every write each was told is done is there afterwards.
+TEST_F(RegistryCrashTest, ManyWritersAtOnceLoseNoWrite) {
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 15;
+    std::ofstream(dir_.path() / "g1.reg") << GenerationFile(1);
+    ASSERT_EQ(Import(dir_.path() / "g1.reg"), 0) << lastError_;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i) {
+                std::ostringstream out;
+                std::ostringstream err;
+                std::istringstream in;
+                regtool::RegTool tool(out, err, in);
+                const std::string name = "W" + std::to_string(w) + "_" + std::to_string(i);
+                failures += tool.Run({"--device", device().string(), "add", "HKCU\\Many", "/v",
+                                      name, "/t", "REG_DWORD", "/d", std::to_string(i), "/f"}) != 0;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+    EXPECT_EQ(Generation(), 1);
+    std::string error;
+    auto store = RegistryStore::Open(db(), &error);
+    ASSERT_NE(store, nullptr) << error;
+    platform::RegistryKeyId key = 0;
+    ASSERT_EQ(store->OpenKey(RegistryStore::RootId(RegistryRoot::CurrentUser), u"Many", &key),
+              RegistryError::None);
+    std::vector<platform::RegistryValue> values;
+    ASSERT_EQ(store->ListValues(key, &values), RegistryError::None);
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(kWriters * kWrites));
+}
+
 // A tmpfs of its own, for a disk that fills up or turns read-only. Mounting needs the right
 // to (root, as in CI); without it the tests that need one are skipped.
 class ScratchDisk {
