@@ -181,13 +181,33 @@ TEST_F(RegistryCrashTest, AnImportKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
     EXPECT_GT(killed, kills / 2);
 }
 
-// Many writers at once, each its own process with its own connection, as scripts run the
-// tool beside a phone: every write each was told is done is there afterwards.
-TEST_F(RegistryCrashTest, ManyWritersAtOnceLoseNoWrite) {
+// Many writers at once beside a running phone, each its own process with its own
+// connection, as scripts run the tool: every write each was told is done is there
+// afterwards, and the phone's own writes went on.
+TEST_F(RegistryCrashTest, ManyWritersBesideARunningPhoneLoseNoWrite) {
     constexpr int kWriters = 8;
     constexpr int kWrites = 15;
     std::ofstream(dir_.path() / "g1.reg") << GenerationFile(1);
     ASSERT_EQ(Import(dir_.path() / "g1.reg"), 0) << lastError_;
+    // A phone running a day in virtual time, switching profiles (its own writes) meanwhile.
+    std::ofstream(dir_.path() / "tasks.reg")
+        << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SoftWare\\Orlivan]\n"
+           "\"1Mode\"=dword:00000006\n\"1sTime\"=\"2007-5-10 8:0:5\"\n"
+           "\"1eTime\"=\"2007-5-10 8:0:30\"\n";
+    ASSERT_EQ(Import(dir_.path() / "tasks.reg"), 0) << lastError_;
+    std::ofstream(dir_.path() / "day.txt") << "wait 24h\n";
+    const std::string phone = (ToolBinary().parent_path() / "orlivan").string();
+    const std::string deviceDir = device().string();
+    const std::string script = (dir_.path() / "day.txt").string();
+    const std::string events = (dir_.path() / "day.jsonl").string();
+    const char* phoneArgs[] = {phone.c_str(), "--device",     deviceDir.c_str(),
+                               "--headless",  "--script",     script.c_str(),
+                               "--events",    events.c_str(), nullptr};
+    const pid_t running = fork();
+    if (running == 0) {
+        execv(phoneArgs[0], const_cast<char* const*>(phoneArgs));
+        _exit(127);
+    }
     std::vector<pid_t> writers;
     for (int w = 0; w < kWriters; ++w) {
         const pid_t pid = fork();
@@ -211,6 +231,10 @@ TEST_F(RegistryCrashTest, ManyWritersAtOnceLoseNoWrite) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the phone failed";
+    EXPECT_NE(ReadText(events).find("\"ev\":\"profile\""), std::string::npos);
     EXPECT_EQ(Generation(), 1);
     std::string error;
     auto store = RegistryStore::Open(db(), &error);
