@@ -472,6 +472,29 @@ TEST_F(RegToolTest, ADamagedRegistryStopsEveryCommandWithStatusTwo) {
     EXPECT_EQ(ReadText(db()), garbage);
 }
 
+// A file whose pages are sound but whose index is not: no command reads a partial answer
+// out of it or writes to it.
+TEST_F(RegToolTest, ADamagedIndexStopsEveryCommandWithStatusTwo) {
+    ASSERT_EQ(Tool({"add", "HKCU\\A", "/v", "BravoQQ", "/d", "x", "/f"}).status, 0);
+    std::string bytes = ReadText(db());
+    const std::size_t at = bytes.rfind("BRAVOQQ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(bytes.find("BRAVOQQ"), at) << "the name stands in the table and in the index";
+    bytes[at + 6] = 'R';
+    WriteText(db(), bytes);
+    WriteText(file("in.reg"), "Windows Registry Editor Version 5.00\n[HKCU\\B]\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"query", "HKCU\\A"},
+                                                 {"add", "HKCU\\A", "/v", "y", "/d", "z", "/f"},
+                                                 {"import", file("in.reg").string()}}) {
+        const Outcome outcome = Tool(args);
+        EXPECT_EQ(outcome.status, 2) << Joined(args);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "orlivan-reg: " + db().string() + ": database disk image is malformed\n");
+    }
+    EXPECT_EQ(ReadText(db()), bytes);
+}
+
 TEST_F(RegToolTest, TheDeviceComesFromTheEnvironmentAndIsCreatedWhenAbsent) {
     const std::filesystem::path fresh = dir_.path() / "new" / "phone";
     const char* saved = std::getenv("ORLIVAN_DEVICE");
