@@ -90,10 +90,16 @@ TEST_F(ShellWindowTest, TheContactsListTakesNoKeyFromAProgramInFront) {
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(ShellWindowTest, TheShellEndingClosesAnOpenContactsList) {
+TEST_F(ShellWindowTest, TheShellEndingClosesAnOpenContactsListAndANewShellOpensItAgain) {
     Key(VK_TSOFT2);
     EXPECT_NE(ContactsList(), nullptr);
-    // The fixture's end stops the shell and finds no window left.
+    platform::Shell::Instance().Stop();
+    EXPECT_EQ(ContactsList(), nullptr);
+    ASSERT_TRUE(platform::Shell::Instance().Start());
+    Settle();
+    Key(VK_TSOFT2);
+    EXPECT_NE(ContactsList(), nullptr);
+    EXPECT_EQ(GetForegroundWindow(), ContactsList());
 }
 
 TEST_F(ShellWindowTest, InitDialogPlacesTheDialogAsItsFlagsSay) {
