@@ -2,8 +2,12 @@
 
 #include <sndfile.h>
 
+#include "audiodll/mp3_decoder.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace audiodll {
 
@@ -47,11 +51,39 @@ bool KnownContainer(int format) {
         case SF_FORMAT_WAV:
         case SF_FORMAT_WAVEX:
         case SF_FORMAT_RF64:
-        case SF_FORMAT_MPEG:
             return true;
         default:
             return false;
     }
+}
+
+// Floating-point samples run from -1 to 1 (full scale). libsndfile reads them as 16-bit
+// either unscaled, every sample rounding to 0 or 1 (silence), or scaled to the file's own
+// peak (every file at full volume): neither is the file's loudness.
+bool IsFloatingPoint(int format) {
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+}
+
+// Reads up to `frames` frames of `channels` floating-point samples into `out` at full scale
+// 32767, clipping what lies beyond it (a NaN is silence). The frames read, as sf_readf_short.
+sf_count_t ReadFloatingPoint(SNDFILE* file, std::vector<double>& real,
+                             std::vector<std::int16_t>& out, std::size_t frames,
+                             std::size_t channels) {
+    const sf_count_t got = sf_readf_double(file, real.data(), static_cast<sf_count_t>(frames));
+    const std::size_t samples = got > 0 ? static_cast<std::size_t>(got) * channels : 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const double value = std::isnan(real[i]) ? 0.0 : std::clamp(real[i], -1.0, 1.0);
+        out[i] = static_cast<std::int16_t>(std::lrint(value * 32767.0));
+    }
+    return got;
+}
+
+// A RIFF or RF64 file is a WAV file, whatever it holds; anything else may be MPEG audio.
+bool IsWaveFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4) return false;
+    const std::string_view magic(reinterpret_cast<const char*>(bytes.data()), 4);
+    return magic == "RIFF" || magic == "RIFX" || magic == "RF64" || magic == "BW64";
 }
 
 class SoundFile {
@@ -71,10 +103,7 @@ private:
     SNDFILE* file_ = nullptr;
 };
 
-}  // namespace
-
-std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
+std::optional<DecodedAudio> DecodeWaveAudio(std::span<const std::uint8_t> bytes) {
     Memory memory{bytes, 0};
     SF_INFO info{};
     SoundFile file(memory, info);
@@ -92,10 +121,12 @@ std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
     // The header's frame count is only a hint (and may be a lie): read until the data ends.
     constexpr std::size_t kChunkFrames = 4096;
     std::vector<std::int16_t> chunk(kChunkFrames * channels);
+    std::vector<double> real(IsFloatingPoint(info.format) ? chunk.size() : 0);
     while (audio.frames() < maxFrames) {
         const std::size_t want = std::min(kChunkFrames, maxFrames - audio.frames());
         const sf_count_t got =
-            sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want));
+            real.empty() ? sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want))
+                         : ReadFloatingPoint(file.get(), real, chunk, want, channels);
         if (got <= 0) break;
         audio.samples.insert(
             audio.samples.end(), chunk.begin(),
@@ -103,6 +134,13 @@ std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
     }
     if (audio.samples.empty()) return std::nullopt;
     return audio;
+}
+
+}  // namespace
+
+std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
+    return IsWaveFile(bytes) ? DecodeWaveAudio(bytes) : DecodeMpegAudio(bytes);
 }
 
 }  // namespace audiodll

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -348,6 +350,111 @@ TEST_F(AudioLibraryTest, UnknownHandlesDoNothing) {
     EXPECT_EQ(lib_.Uninitialize(player), 0u);
     EXPECT_EQ(GetProcAddressW(lib_.module, u"MAP_Missing"), nullptr);
     EXPECT_TRUE(g_notifications.empty());
+}
+
+// Runs a command of the test's own making; a tool the build needs (sox) is there.
+void RunCommand(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Each encoding a user's WAV file may come in, a half-second 440 Hz tone at half of full
+// scale made by sox, plays at that loudness (and an MP3 of it made by the build's encoder).
+TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
+    const struct Case {
+        const char* name;
+        const char* sox;  // the output options of sox
+    } cases[] = {
+        {"u8.wav", "-r 8000 -c 1 -b 8 -e unsigned-integer"},
+        {"s16-11k.wav", "-r 11025 -c 1 -b 16 -e signed-integer"},
+        {"s16-stereo.wav", "-r 44100 -c 2 -b 16 -e signed-integer"},
+        {"s24.wav", "-r 48000 -c 1 -b 24 -e signed-integer"},
+        {"s32.wav", "-r 32000 -c 1 -b 32 -e signed-integer"},
+        {"float.wav", "-r 22050 -c 1 -b 32 -e floating-point"},
+        {"float-stereo.wav", "-r 48000 -c 2 -b 32 -e floating-point"},
+        {"double.wav", "-r 16000 -c 1 -b 64 -e floating-point"},
+        {"alaw.wav", "-r 8000 -c 1 -e a-law"},
+        {"ulaw.wav", "-r 8000 -c 1 -e u-law"},
+        {"ima-adpcm.wav", "-r 22050 -c 1 -e ima-adpcm"},
+        {"ms-adpcm.wav", "-r 22050 -c 2 -e ms-adpcm"},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        RunCommand("sox -D -n " + std::string(c.sox) + " " + Quoted(sound_ / c.name) +
+                   " synth 0.5 sine 440 vol 0.5");
+        files.push_back(c.name);
+    }
+    RunCommand("sox -D -n -r 44100 -c 2 -b 16 " + Quoted(sound_ / "tone.wav") +
+               " synth 0.5 sine 440 vol 0.5");
+    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
+               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "tone.mp3"));
+    files.push_back("tone.mp3");
+
+    testing_support::TempDir dir;
+    std::string error;
+    auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
+    ASSERT_NE(capture, nullptr) << error;
+    platform::WaveOutput::Instance().Attach(capture.get());
+    const DWORD player = NewPlayer(windows_[0]);
+    std::vector<std::pair<DWORD, DWORD>> played;
+    for (const std::string& file : files) {
+        g_notifications.clear();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(file).c_str());
+        EXPECT_EQ(lib_.Play(player), 1u) << file;
+        RunUntil(start + 5000);
+        ASSERT_EQ(g_notifications.size(), 1u) << file;
+        played.push_back({start, g_notifications[0].at});
+    }
+    platform::WaveOutput::Instance().Detach(capture.get());
+    capture.reset();
+    const auto samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto from = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].first));
+        const auto to = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].second));
+        EXPECT_NEAR(static_cast<double>(played[i].second - played[i].first), 500, 60) << files[i];
+        int peak = 0;
+        for (std::size_t f = from; f < to && f < samples.size(); ++f)
+            peak = std::max(peak, std::abs(int{samples[f]}));
+        EXPECT_NEAR(peak, 16384, 16384 * 0.12) << files[i];
+    }
+}
+
+// A damaged MP3 file is the library's to refuse: nothing of it reaches the host's stderr,
+// where the phone's own messages go.
+TEST_F(AudioLibraryTest, DamagedMpegFilesSayNothingOnTheHostsStderr) {
+    RunCommand("sox -D -n -r 22050 -c 1 -b 16 " + Quoted(sound_ / "tone.wav") +
+               " synth 1 sine 440 vol 0.5");
+    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
+               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "good.mp3"));
+    std::ifstream in(sound_ / "good.mp3", std::ios::binary);
+    const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(mp3.size(), 2000u);
+    std::string flipped = mp3;
+    std::mt19937 random(3);
+    for (std::size_t i = 0; i < flipped.size() / 16; ++i)
+        flipped[random() % flipped.size()] = static_cast<char>(random());
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut.mp3", mp3.substr(0, mp3.size() / 3)},
+        {"flipped.mp3", flipped},
+        {"junk-inside.mp3", mp3.substr(0, 1500) + RandomBytes(4000) + mp3.substr(1500)},
+        {"tag-only.mp3", "ID3\x03" + std::string(6, '\x7F') + RandomBytes(300)},
+        {"random.mp3", RandomBytes(20000)},
+    };
+    const DWORD player = NewPlayer(windows_[0]);
+    for (const auto& [name, bytes] : damaged) {
+        sound_test::WriteFile(sound_ / name, bytes);
+        g_notifications.clear();
+        testing::internal::CaptureStderr();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(name).c_str());
+        lib_.Play(player);
+        RunUntil(start + 5000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "") << name;
+        EXPECT_EQ(g_notifications.size(), 1u) << name;
+    }
 }
 
 }  // namespace
