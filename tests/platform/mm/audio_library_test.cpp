@@ -129,6 +129,38 @@ protected:
         }
     }
 
+    // Plays each phone file in turn on one player, each to its end notification, into a
+    // capture: the capture's samples, and the phone times each file started and ended.
+    struct Played {
+        std::vector<std::int16_t> samples;
+        std::vector<std::pair<DWORD, DWORD>> spans;
+        // The frames of the capture that file i played.
+        std::pair<std::size_t, std::size_t> Frames(std::size_t i) const {
+            return {static_cast<std::size_t>(platform::WaveOutput::FrameAt(spans[i].first)),
+                    static_cast<std::size_t>(platform::WaveOutput::FrameAt(spans[i].second))};
+        }
+    };
+    void PlayIntoCapture(const std::vector<std::u16string>& files, DWORD limitMs, Played* out) {
+        testing_support::TempDir dir;
+        std::string error;
+        auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
+        ASSERT_NE(capture, nullptr) << error;
+        platform::WaveOutput::Instance().Attach(capture.get());
+        const DWORD player = NewPlayer(windows_[0]);
+        for (const std::u16string& file : files) {
+            g_notifications.clear();
+            const DWORD start = GetTickCount();
+            lib_.Open(player, file.c_str());
+            EXPECT_EQ(lib_.Play(player), 1u) << platform::ToUtf8(file);
+            RunUntil(start + limitMs);
+            EXPECT_EQ(g_notifications.size(), 1u) << platform::ToUtf8(file);
+            out->spans.push_back({start, g_notifications.empty() ? start : g_notifications[0].at});
+        }
+        platform::WaveOutput::Instance().Detach(capture.get());
+        capture.reset();
+        out->samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    }
+
     std::u16string Phone(const std::string& name) const {
         return u"\\Program Files\\鸣钟精灵\\Sound\\" + platform::ToUtf16(name);
     }
@@ -235,30 +267,16 @@ TEST_F(AudioLibraryTest, ANewPhoneHasTheLibraryAndRecordingsThatSoundLikeAPhone)
     }
 
     // Each plays through the library, one after another, into the capture.
-    testing_support::TempDir dir;
-    std::string error;
-    auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
-    ASSERT_NE(capture, nullptr) << error;
-    platform::WaveOutput::Instance().Attach(capture.get());
-    const DWORD player = NewPlayer(windows_[0]);
-    std::vector<std::pair<DWORD, DWORD>> played;
-    for (const std::string& file : files) {
-        g_notifications.clear();
-        const DWORD start = GetTickCount();
-        lib_.Open(player, platform::ToUtf16(file).c_str());
-        EXPECT_EQ(lib_.Play(player), 1u) << file;
-        RunUntil(start + 10000);
-        ASSERT_EQ(g_notifications.size(), 1u) << file;
-        played.push_back({start, g_notifications[0].at});
-    }
-    platform::WaveOutput::Instance().Detach(capture.get());
-    capture.reset();
-    const auto samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    std::vector<std::u16string> phoneFiles;
+    for (const std::string& file : files) phoneFiles.push_back(platform::ToUtf16(file));
+    Played played;
+    PlayIntoCapture(phoneFiles, 10000, &played);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& samples = played.samples;
 
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto from = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].first));
-        const auto to = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].second));
-        const DWORD length = played[i].second - played[i].first;
+        const auto [from, to] = played.Frames(i);
+        const DWORD length = played.spans[i].second - played.spans[i].first;
         EXPECT_GE(length, 30u) << files[i];
         EXPECT_LE(length, 4000u) << files[i];
         int peak = 0;
@@ -391,29 +409,16 @@ TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
                Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "tone.mp3"));
     files.push_back("tone.mp3");
 
-    testing_support::TempDir dir;
-    std::string error;
-    auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
-    ASSERT_NE(capture, nullptr) << error;
-    platform::WaveOutput::Instance().Attach(capture.get());
-    const DWORD player = NewPlayer(windows_[0]);
-    std::vector<std::pair<DWORD, DWORD>> played;
-    for (const std::string& file : files) {
-        g_notifications.clear();
-        const DWORD start = GetTickCount();
-        lib_.Open(player, Phone(file).c_str());
-        EXPECT_EQ(lib_.Play(player), 1u) << file;
-        RunUntil(start + 5000);
-        ASSERT_EQ(g_notifications.size(), 1u) << file;
-        played.push_back({start, g_notifications[0].at});
-    }
-    platform::WaveOutput::Instance().Detach(capture.get());
-    capture.reset();
-    const auto samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    std::vector<std::u16string> phoneFiles;
+    for (const std::string& file : files) phoneFiles.push_back(Phone(file));
+    Played played;
+    PlayIntoCapture(phoneFiles, 5000, &played);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& samples = played.samples;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto from = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].first));
-        const auto to = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].second));
-        EXPECT_NEAR(static_cast<double>(played[i].second - played[i].first), 500, 60) << files[i];
+        const auto [from, to] = played.Frames(i);
+        const DWORD length = played.spans[i].second - played.spans[i].first;
+        EXPECT_NEAR(static_cast<double>(length), 500, 60) << files[i];
         int peak = 0;
         for (std::size_t f = from; f < to && f < samples.size(); ++f)
             peak = std::max(peak, std::abs(int{samples[f]}));
