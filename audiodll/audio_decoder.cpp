@@ -79,11 +79,28 @@ sf_count_t ReadFloatingPoint(SNDFILE* file, std::vector<double>& real,
     return got;
 }
 
-// A RIFF or RF64 file is a WAV file, whatever it holds; anything else may be MPEG audio.
+// A RIFF or RF64 file is a WAV file, whatever it holds.
 bool IsWaveFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4) return false;
     const std::string_view magic(reinterpret_cast<const char*>(bytes.data()), 4);
     return magic == "RIFF" || magic == "RIFX" || magic == "RF64" || magic == "BW64";
+}
+
+// MPEG audio begins with a frame's sync word (eleven bits set), or with an ID3v2 tag that
+// such a frame follows. Anything else (an AIFF, FLAC or Ogg file given an .mp3 name, or
+// junk) is no sound of ours: libmpg123 would search it for something that looks like a
+// frame and might play noise.
+bool IsMpegAudio(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    if (bytes.size() >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        // The tag's size is four 7-bit bytes, without its header and its footer.
+        std::size_t size = 0;
+        for (std::size_t i = 6; i < 10; ++i) size = (size << 7) | (bytes[i] & 0x7Fu);
+        const bool footer = (bytes[5] & 0x10u) != 0;
+        at = 10 + size + (footer ? 10 : 0);
+        while (at < bytes.size() && bytes[at] == 0) ++at;  // the tag's padding
+    }
+    return at + 1 < bytes.size() && bytes[at] == 0xFF && (bytes[at + 1] & 0xE0u) == 0xE0u;
 }
 
 class SoundFile {
@@ -140,7 +157,9 @@ std::optional<DecodedAudio> DecodeWaveAudio(std::span<const std::uint8_t> bytes)
 
 std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
-    return IsWaveFile(bytes) ? DecodeWaveAudio(bytes) : DecodeMpegAudio(bytes);
+    if (IsWaveFile(bytes)) return DecodeWaveAudio(bytes);
+    if (IsMpegAudio(bytes)) return DecodeMpegAudio(bytes);
+    return std::nullopt;
 }
 
 }  // namespace audiodll

@@ -462,4 +462,36 @@ TEST_F(AudioLibraryTest, DamagedMpegFilesSayNothingOnTheHostsStderr) {
     }
 }
 
+// Only WAV and MPEG audio are sounds of the library: an AIFF, FLAC or Ogg file, or an MP3
+// behind junk, given an .mp3 name, ends at once, as libsndfile alone would have had it.
+TEST_F(AudioLibraryTest, OtherFilesNamedMp3EndAtOnce) {
+    for (const char* type : {"aiff", "flac", "ogg"}) {
+        RunCommand("sox -D -n -r 8000 -c 1 -t " + std::string(type) + " " +
+                   Quoted(sound_ / (std::string(type) + ".mp3")) + " synth 0.5 sine 440");
+    }
+    RunCommand("sox -D -n -r 8000 -c 1 -b 16 " + Quoted(sound_ / "tone.wav") +
+               " synth 0.5 sine 440");
+    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
+               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "good.mp3"));
+    std::ifstream in(sound_ / "good.mp3", std::ios::binary);
+    const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sound_test::WriteFile(sound_ / "junk-first.mp3", "junk" + mp3);
+
+    const DWORD player = NewPlayer(windows_[0]);
+    for (const char* name : {"aiff.mp3", "flac.mp3", "ogg.mp3", "junk-first.mp3", "good.mp3"}) {
+        g_notifications.clear();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(name).c_str());
+        lib_.Play(player);
+        RunUntil(start + 5000);
+        ASSERT_EQ(g_notifications.size(), 1u) << name;
+        const DWORD length = g_notifications[0].at - start;
+        if (std::string(name) == "good.mp3") {
+            EXPECT_NEAR(static_cast<double>(length), 500, 60) << name;
+        } else {
+            EXPECT_EQ(length, 0u) << name;
+        }
+    }
+}
+
 }  // namespace
