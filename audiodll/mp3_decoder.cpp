@@ -47,22 +47,26 @@ std::optional<DecodedAudio> DecodeMpegAudio(std::span<const std::uint8_t> bytes)
     if (decoder == nullptr) return std::nullopt;
     DecodedAudio audio;
     std::size_t maxSamples = 0;
-    // The file goes in a piece at a time, so that the decoder holds little of it at once.
+    // The file goes in a piece at a time, and only when the decoder asks for more, so that
+    // it holds little of the file at once.
     constexpr std::size_t kFeedBytes = 16 * 1024;
     std::size_t fed = 0;
+    bool needMore = true;
+    int idle = 0;  // calls in a row that neither took input nor gave output
     std::vector<std::int16_t> chunk(32 * 1024);
-    for (;;) {
+    while (idle < 64) {
         std::size_t give = 0;
         const unsigned char* in = nullptr;
-        if (fed < bytes.size()) {
+        if (needMore) {
+            if (fed >= bytes.size()) break;
             give = std::min(kFeedBytes, bytes.size() - fed);
             in = bytes.data() + fed;
+            fed += give;
         }
         std::size_t done = 0;
         int rc =
             mpg123_decode(decoder.get(), in, give, reinterpret_cast<unsigned char*>(chunk.data()),
                           chunk.size() * sizeof(std::int16_t), &done);
-        fed += give;
         if (rc == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0;
@@ -84,12 +88,9 @@ std::optional<DecodedAudio> DecodeMpegAudio(std::span<const std::uint8_t> bytes)
                                  chunk.begin() + static_cast<std::ptrdiff_t>(n));
             if (audio.samples.size() >= maxSamples) break;
         }
-        if (rc == MPG123_NEED_MORE) {
-            if (fed >= bytes.size()) break;
-            continue;
-        }
-        if (rc != MPG123_OK) break;
-        if (done == 0 && give == 0) break;
+        if (rc != MPG123_OK && rc != MPG123_NEED_MORE) break;
+        needMore = rc == MPG123_NEED_MORE;
+        idle = give == 0 && done == 0 ? idle + 1 : 0;
     }
     // Whole frames only: a last frame cut between its channels is dropped.
     if (audio.channels > 0) {
