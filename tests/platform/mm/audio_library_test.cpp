@@ -377,6 +377,19 @@ void RunCommand(const std::string& command) {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// An MP3 file of a 440 Hz tone at half of full scale, made by the build's encoder from a
+// WAV file that sox makes with these options; its bytes.
+std::string MakeMp3(const fs::path& mp3, const std::string& wavOptions, const char* seconds) {
+    const fs::path wav = fs::path(mp3).replace_extension(".tone.wav");
+    RunCommand("sox -D -n " + wavOptions + " " + Quoted(wav) + " synth " + seconds +
+               " sine 440 vol 0.5");
+    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " + Quoted(wav) +
+               " " + Quoted(mp3));
+    fs::remove(wav);
+    std::ifstream in(mp3, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Each encoding a user's WAV file may come in, a half-second 440 Hz tone at half of full
 // scale made by sox, plays at that loudness (and an MP3 of it made by the build's encoder).
 TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
@@ -403,10 +416,7 @@ TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
                    " synth 0.5 sine 440 vol 0.5");
         files.push_back(c.name);
     }
-    RunCommand("sox -D -n -r 44100 -c 2 -b 16 " + Quoted(sound_ / "tone.wav") +
-               " synth 0.5 sine 440 vol 0.5");
-    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
-               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "tone.mp3"));
+    MakeMp3(sound_ / "tone.mp3", "-r 44100 -c 2 -b 16", "0.5");
     files.push_back("tone.mp3");
 
     std::vector<std::u16string> phoneFiles;
@@ -429,12 +439,7 @@ TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
 // A damaged MP3 file is the library's to refuse: nothing of it reaches the host's stderr,
 // where the phone's own messages go.
 TEST_F(AudioLibraryTest, DamagedMpegFilesSayNothingOnTheHostsStderr) {
-    RunCommand("sox -D -n -r 22050 -c 1 -b 16 " + Quoted(sound_ / "tone.wav") +
-               " synth 1 sine 440 vol 0.5");
-    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
-               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "good.mp3"));
-    std::ifstream in(sound_ / "good.mp3", std::ios::binary);
-    const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string mp3 = MakeMp3(sound_ / "good.mp3", "-r 22050 -c 1 -b 16", "1");
     ASSERT_GT(mp3.size(), 2000u);
     std::string flipped = mp3;
     std::mt19937 random(3);
@@ -469,12 +474,7 @@ TEST_F(AudioLibraryTest, OtherFilesNamedMp3EndAtOnce) {
         RunCommand("sox -D -n -r 8000 -c 1 -t " + std::string(type) + " " +
                    Quoted(sound_ / (std::string(type) + ".mp3")) + " synth 0.5 sine 440");
     }
-    RunCommand("sox -D -n -r 8000 -c 1 -b 16 " + Quoted(sound_ / "tone.wav") +
-               " synth 0.5 sine 440");
-    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " +
-               Quoted(sound_ / "tone.wav") + " " + Quoted(sound_ / "good.mp3"));
-    std::ifstream in(sound_ / "good.mp3", std::ios::binary);
-    const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string mp3 = MakeMp3(sound_ / "good.mp3", "-r 8000 -c 1 -b 16", "0.5");
     sound_test::WriteFile(sound_ / "junk-first.mp3", "junk" + mp3);
 
     const DWORD player = NewPlayer(windows_[0]);
