@@ -16,6 +16,8 @@
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
+#include "platform/host/agenda.h"
+#include "platform/host/alarm_watch.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_options.h"
 #include "platform/host/one_cpu.h"
@@ -58,6 +60,7 @@ void PrintHelp() {
     std::fputs(HostUsage(), stdout);
     std::fputs(ScriptUsage().c_str(), stdout);
     std::fputs(DesktopKeyHelp(), stdout);
+    std::fputs(AgendaUsage(), stdout);
     std::puts(
         "the whole reference (options, scripts, window dumps, the event log):\n"
         "  docs/automation.md");
@@ -338,6 +341,12 @@ PhoneRun::Ending PhoneRun::RunScript() {
     if (boot_) runner.ResumeAt(boot_->next, boot_->waitLeft);
     PhonePower& power = PhonePower::Instance();
     runner.StopWhen([&power] { return power.Requested().has_value(); });
+    // An agenda's copy dismisses every alarm at once (the left soft key: "完成").
+    std::optional<AlarmWatch> alarms;
+    if (IsAgendaCopy()) {
+        alarms.emplace();
+        runner.AnswerWhen([&alarms] { return alarms->Ringing(); }, {VK_TSOFT1});
+    }
     const std::string error = runner.Run();
     if (error.empty() && runner.stopped()) return FollowPowerInScript(*runner.stopped());
     return EndWith(error);

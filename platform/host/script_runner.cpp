@@ -1,5 +1,7 @@
 #include "platform/host/script_runner.h"
 
+#include <utility>
+
 #include "platform/kernel/clock.h"
 #include "winbase.h"
 
@@ -21,12 +23,37 @@ bool ScriptRunner::Pause(unsigned long long ms, unsigned long long& left) {
     Clock& clock = Clock::Instance();
     std::unique_lock lock(clock.Lock());
     const PhoneMs end = clock.Now() + ms;
-    clock.Wait(
-        lock, [this] { return Down(); }, end);
+    for (;;) {
+        clock.Wait(
+            lock, [this] { return Down() || Due(); }, end);
+        if (Down() || !Due() || clock.Now() >= end) break;
+        lock.unlock();
+        const bool on = Answer();
+        lock.lock();
+        if (!on) break;
+    }
     if (!Down()) return true;
     const PhoneMs now = clock.Now();
     left = now < end ? end - now : 0;
     return false;
+}
+
+bool ScriptRunner::Answer() {
+    // The keys of an answer are pressed as a finger would, without answering again inside.
+    const auto due = std::exchange(due_, nullptr);
+    bool on = true;
+    unsigned long long left = 0;
+    for (unsigned vk : answer_) {
+        target_.Key(vk, true);
+        on = Pause(kKeyPressMs, left);
+        target_.Key(vk, false);
+        if (!on || !Pause(kKeyPressMs, left)) {
+            on = false;
+            break;
+        }
+    }
+    due_ = due;
+    return on;
 }
 
 std::string ScriptRunner::Run() {
