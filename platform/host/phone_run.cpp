@@ -18,6 +18,7 @@
 #include "platform/hardware/event_log.h"
 #include "platform/host/agenda.h"
 #include "platform/host/alarm_watch.h"
+#include "platform/host/control_server.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_options.h"
 #include "platform/host/one_cpu.h"
@@ -61,6 +62,9 @@ void PrintHelp() {
     std::fputs(ScriptUsage().c_str(), stdout);
     std::fputs(DesktopKeyHelp(), stdout);
     std::fputs(AgendaUsage(), stdout);
+    std::puts(
+        "a phone running in real time is driven from outside with orlivan-ctl (see\n"
+        "  orlivan-ctl help)");
     std::puts(
         "the whole reference (options, scripts, window dumps, the event log):\n"
         "  docs/automation.md");
@@ -172,6 +176,8 @@ private:
     std::filesystem::path device_;
     std::unique_ptr<DeviceSession> session_;
     std::unique_ptr<PhoneWindow> window_;
+    // orlivan-ctl's way in, while the phone runs in real time.
+    std::unique_ptr<ControlServer> control_;
     // The dialog thread of the program on the screen, once it runs.
     std::atomic<DWORD> programThread_{0};
 };
@@ -380,6 +386,11 @@ PhoneRun::Ending PhoneRun::FollowPowerInScript(const ScriptRunner::Stop& stop) {
 PhoneRun::Ending PhoneRun::RunProgram() {
     ScreenProgram& screenProgram = ScreenProgram::Instance();
     PhonePower& power = PhonePower::Instance();
+    if (!inherited_ && !Clock::Instance().IsVirtual()) {
+        std::string error;
+        control_ = ControlServer::Start(GetDevicePaths().run, programThread_, error);
+        if (!control_) Say(error + " (orlivan-ctl cannot reach this phone)");
+    }
     bool shown = false;
     if (!options_.headless && !inherited_) {
         std::string error;
