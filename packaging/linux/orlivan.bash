@@ -19,10 +19,14 @@ _orlivan() {
         --device) _orlivan_files -d; return ;;
         --script | --events | --capture) _orlivan_files; return ;;
         --screen) _orlivan_words "176x220 240x320 320x240"; return ;;
-        --os | --clock | --from | --days) COMPREPLY=(); return ;;
+        --os | --clock | --from | --days | --since) COMPREPLY=(); return ;;
     esac
     if [[ ${COMP_WORDS[1]} == agenda && $COMP_CWORD -gt 1 ]]; then
         _orlivan_words "--device --from --days --json --help"
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == history && $COMP_CWORD -gt 1 ]]; then
+        _orlivan_words "--device --since --json --help"
         return
     fi
     # The host options end at the first other word: the rest is the program's.
@@ -37,7 +41,7 @@ _orlivan() {
     if [[ $cur == -* ]]; then
         _orlivan_words "--device --screen --pocketpc --os --headless --clock --script --events --capture --help --version"
     elif [[ $COMP_CWORD -eq 1 ]]; then
-        _orlivan_words "agenda"
+        _orlivan_words "agenda history"
     fi
 }
 

@@ -163,6 +163,25 @@ std::string RunCopy(const fs::path& device, LocalDateTime from, long long second
 
 }  // namespace
 
+std::optional<std::vector<Happening>> LookAhead(const fs::path& device, LocalDateTime from,
+                                                long long seconds, std::string& error) {
+    ScratchFolder scratch;
+    if (scratch.path().empty()) {
+        error = "cannot make a folder for the copy of the device";
+        return std::nullopt;
+    }
+    const fs::path copy = scratch.path() / "device";
+    if (auto copied = CopyDevice(device, copy)) {
+        error = *copied;
+        return std::nullopt;
+    }
+    const fs::path events = scratch.path() / "events.jsonl";
+    error = RunCopy(copy, from, seconds, events);
+    if (!error.empty()) return std::nullopt;
+    std::ifstream in(events);
+    return TellEvents(ReadEventLines(in));
+}
+
 const char* AgendaUsage() {
     return "usage: orlivan agenda [--device DIR] [--from YYYY-MM-DDTHH:MM:SS] [--days N] [--json]\n"
            "  what the program on the device would do over the next N days (default 7) from\n"
@@ -183,26 +202,18 @@ int RunAgenda(const std::vector<std::string>& args) {
     LocalDateTime from = options.from.value_or(LocalDateTime::HostNow());
     from.ms -= from.ms % 1000;
 
-    ScratchFolder scratch;
-    if (scratch.path().empty()) return Refuse("cannot make a folder for the copy of the device");
-    const fs::path copy = scratch.path() / "device";
-    if (auto error = CopyDevice(device, copy)) return Refuse(*error);
-    const fs::path events = scratch.path() / "events.jsonl";
-    if (const std::string error =
-            RunCopy(copy, from, static_cast<long long>(options.days) * 86400, events);
-        !error.empty())
-        return Refuse(error);
-
-    std::ifstream in(events);
-    const std::vector<Happening> happenings = TellEvents(ReadEventLines(in));
+    std::string error;
+    const auto happenings =
+        LookAhead(device, from, static_cast<long long>(options.days) * 86400, error);
+    if (!happenings) return Refuse(error);
     if (!options.json) {
         std::printf("What the program on %s does from %s for %d day%s:\n\n", device.c_str(),
                     from.ToString().substr(0, 19).c_str(), options.days,
                     options.days == 1 ? "" : "s");
-        if (happenings.empty()) std::puts("  nothing happens.");
+        if (happenings->empty()) std::puts("  nothing happens.");
         std::fflush(stdout);
     }
-    PrintHappenings(std::cout, happenings, options.json);
+    PrintHappenings(std::cout, *happenings, options.json);
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

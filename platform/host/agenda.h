@@ -1,7 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/host/event_story.h"
+#include "platform/kernel/local_time.h"
 
 namespace platform {
 
@@ -12,5 +17,11 @@ namespace platform {
 int RunAgenda(const std::vector<std::string>& args);
 
 const char* AgendaUsage();
+
+// What the program on the device in `device` does from `from` for `seconds`, run on a copy
+// of it as the agenda runs it; nullopt with a one-line `error` when that cannot be done.
+std::optional<std::vector<Happening>> LookAhead(const std::filesystem::path& device,
+                                                LocalDateTime from, long long seconds,
+                                                std::string& error);
 
 }  // namespace platform

@@ -87,6 +87,16 @@ private:
         const std::string t = line.value("t", "");
         const std::string ev = line.value("ev", "");
         if (ev == "audio") return TakeAudio(t, line);
+        if (ev == "missed") {
+            // What a jump of the clock skipped, as the history keeps it.
+            CloseSeries();
+            Json fields = line;
+            fields.erase("t");
+            fields.erase("ev");
+            fields.erase("text");
+            Tell(t, "missed", "missed: " + line.value("text", line.value("what", "")), fields);
+            return;
+        }
         if (ev == "boot") {
             CloseSeries();
             alarms_.clear();

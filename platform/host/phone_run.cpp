@@ -20,9 +20,12 @@
 #include "platform/host/alarm_watch.h"
 #include "platform/host/control_server.h"
 #include "platform/host/desktop.h"
+#include "platform/host/history.h"
 #include "platform/host/host_options.h"
+#include "platform/host/missed_events.h"
 #include "platform/host/one_cpu.h"
 #include "platform/host/phone_boot.h"
+#include "platform/host/phone_history.h"
 #include "platform/host/phone_script_target.h"
 #include "platform/host/phone_sound.h"
 #include "platform/host/phone_window.h"
@@ -62,6 +65,7 @@ void PrintHelp() {
     std::fputs(ScriptUsage().c_str(), stdout);
     std::fputs(DesktopKeyHelp(), stdout);
     std::fputs(AgendaUsage(), stdout);
+    std::fputs(HistoryUsage(), stdout);
     std::puts(
         "a phone running in real time is driven from outside with orlivan-ctl (see\n"
         "  orlivan-ctl help)");
@@ -149,6 +153,7 @@ private:
     std::string OpenPhoneDevice();
     std::string JoinSession();
     std::string StartClock();
+    std::string KeepHistory();
     std::string OpenEventLog();
     std::string StartSound();
     std::string SeedProfiles();
@@ -176,6 +181,9 @@ private:
     std::filesystem::path device_;
     std::unique_ptr<DeviceSession> session_;
     std::unique_ptr<PhoneWindow> window_;
+    // The device's history, and what a jump of the clock makes the phone miss.
+    std::unique_ptr<PhoneHistory> history_;
+    std::unique_ptr<MissedEvents> missed_;
     // orlivan-ctl's way in, while the phone runs in real time.
     std::unique_ptr<ControlServer> control_;
     // The dialog thread of the program on the screen, once it runs.
@@ -201,9 +209,10 @@ int PhoneRun::Run() {
         if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);
     }
     // The phone is on.
-    for (const Step step : {&PhoneRun::StartClock, &PhoneRun::OpenEventLog, &PhoneRun::StartSound,
-                            &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
-                            &PhoneRun::TakeTurns, &PhoneRun::StartShell, &PhoneRun::StartProgram}) {
+    for (const Step step :
+         {&PhoneRun::StartClock, &PhoneRun::KeepHistory, &PhoneRun::OpenEventLog,
+          &PhoneRun::StartSound, &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
+          &PhoneRun::TakeTurns, &PhoneRun::StartShell, &PhoneRun::StartProgram}) {
         if (const std::string error = (this->*step)(); !error.empty()) GoDown(EndWith(error));
     }
     GoDown(options_.script ? RunScript() : RunProgram());
@@ -263,6 +272,18 @@ std::string PhoneRun::StartClock() {
     if (boot_) start = LocalDateTime{boot_->localMs};
     Clock::Instance().Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
     if (virtualTime) KeepToThisCpu();
+    return "";
+}
+
+// The process that owns the screen keeps the device's history, and notes what a jump of the
+// clock skipped; not in an agenda's copy of the phone.
+std::string PhoneRun::KeepHistory() {
+    if (inherited_ || IsAgendaCopy()) return "";
+    history_ = std::make_unique<PhoneHistory>(device_);
+    missed_ = std::make_unique<MissedEvents>(device_, *history_);
+    Clock::Instance().OnLocalSet([this](LocalDateTime before, LocalDateTime after) {
+        if (after.ms > before.ms) missed_->Jumped(before, after);
+    });
     return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/hardware/current_model.h"
 #include "platform/shell/menu_bar_window.h"
+#include "platform/shell/missed_notice.h"
 #include "platform/shell/shell_layout.h"
 #include "platform/shell/window_facts.h"
 #include "sysinfoapi.h"
@@ -126,6 +127,7 @@ HomeScreenContent CurrentHomeScreenContent() {
     content.owner = RegistryString(u"ControlPanel\\Owner", u"Name");
     if (content.owner.empty()) content.owner = CurrentModel().owner;
     content.profile = ProfileName();
+    content.notice = MissedNotice();
     return content;
 }
 

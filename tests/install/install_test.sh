@@ -38,7 +38,7 @@ check_page() {  # page, then the help text on standard input
 "$prefix/bin/orlivan" --help | check_page orlivan.1
 "$prefix/bin/orlivan-reg" --help | check_page orlivan-reg.1
 "$prefix/bin/orlivan-ctl" help | check_page orlivan-ctl.1
-for command in agenda; do
+for command in agenda history; do
   grep -q "^\.SH .*${command^^}" "$prefix/share/man/man1/orlivan.1" || fail "orlivan.1 has no $command"
 done
 for command in key keydown keyup time screenshot windows run wait status events help; do
@@ -58,6 +58,8 @@ expect_completion() {  # expected, then as complete_words
   [[ $got == "$want" ]] || fail "completing '${*:2}': got '$got', want '$want'"
 }
 expect_completion "agenda" _orlivan orlivan ag
+expect_completion "agenda history" _orlivan orlivan ""
+expect_completion "--since" _orlivan orlivan history --si
 expect_completion "--device --days" _orlivan orlivan agenda --d
 expect_completion "--headless --help" _orlivan orlivan --he
 expect_completion "" _orlivan orlivan Hide --he
