@@ -70,10 +70,12 @@ struct Series {
 
 class Storyteller {
 public:
+    explicit Storyteller(bool firstBoot) : firstBoot_(firstBoot) {}
+
     std::vector<Happening> Tell(const std::vector<Json>& lines) {
         for (const Json& line : lines) Take(line);
         CloseSeries();
-        if (!told_.empty() && told_.back().what == "boot" && !programShown_) {
+        if (!firstBoot_ && !told_.empty() && told_.back().what == "boot" && !programShown_) {
             told_.back().text +=
                 ", without the program (its Startup folder does not start it): nothing more "
                 "happens";
@@ -101,9 +103,16 @@ private:
             CloseSeries();
             alarms_.clear();
             countdown_.reset();
-            if (booted_) Tell(t, "boot", "the phone starts again", Json::object());
+            if (booted_ || firstBoot_)
+                Tell(t, "boot", off_ || !booted_ ? "the phone starts" : "the phone starts again",
+                     Json::object());
             booted_ = true;
+            off_ = false;
             programShown_ = false;
+        } else if (ev == "off") {
+            CloseSeries();
+            Tell(t, "off", "the phone is off", Json::object());
+            off_ = true;
         } else if (ev == "window") {
             TakeWindow(t, line);
         } else if (ev == "power") {
@@ -212,7 +221,9 @@ private:
     std::vector<Happening> told_;
     std::optional<Series> series_;
     std::set<long long> alarms_;  // alarm windows on the screen
+    const bool firstBoot_;        // the first boot is told too
     bool booted_ = false;
+    bool off_ = false;           // the phone went off since the last boot
     bool programShown_ = false;  // since the last boot
     // The countdown told last, until what it confirms happens.
     std::optional<std::size_t> countdown_;
@@ -235,8 +246,8 @@ std::string DayHeading(const std::string& t) {
 
 }  // namespace
 
-std::vector<Happening> TellEvents(const std::vector<Json>& lines) {
-    return Storyteller().Tell(lines);
+std::vector<Happening> TellEvents(const std::vector<Json>& lines, bool firstBoot) {
+    return Storyteller(firstBoot).Tell(lines);
 }
 
 std::vector<Json> ReadEventLines(std::istream& in) {

@@ -19,8 +19,10 @@ struct Happening {
 };
 
 // Tells the story of an event log: the lines in their order, each an object with `t` and
-// `ev`. The first boot of the log is not told (the phone was simply on); every later one is.
-std::vector<Happening> TellEvents(const std::vector<nlohmann::ordered_json>& lines);
+// `ev`. The first boot of the log is told only with `firstBoot` (in an agenda the phone is
+// simply on); every later one is.
+std::vector<Happening> TellEvents(const std::vector<nlohmann::ordered_json>& lines,
+                                  bool firstBoot = false);
 
 // Reads an event log's lines; lines that are not JSON objects are skipped.
 std::vector<nlohmann::ordered_json> ReadEventLines(std::istream& in);

@@ -60,7 +60,7 @@ int RunHistory(const std::vector<std::string>& args) {
     }
     const std::filesystem::path dir =
         device ? std::filesystem::path(*device) : DefaultDeviceDirectory();
-    std::vector<Happening> happenings = TellEvents(ReadHistory(dir));
+    std::vector<Happening> happenings = TellEvents(ReadHistory(dir), true);
     if (since) {
         const std::string from = since->ToString();
         std::erase_if(happenings, [&](const Happening& h) { return h.t < from; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,14 @@
 
 namespace platform {
 
-// When the phone's clock jumps forward (a user sets the time), what fell in the skipped
-// span is worked out as the agenda works it out, on a copy of the device: it goes to the
-// device's history as missed, and the home screen says so in one line until the next key
-// press. The program itself does not catch up.
+// When the phone's clock jumps forward (a user sets the time, or the phone was off), what
+// fell in the skipped span (its last `kMissedSpanMaxDays` days at most) is worked out as the
+// agenda works it out, on a copy of the device: it goes to the device's history as missed,
+// and the home screen says so in one line until the next key press. The program itself does
+// not catch up. In virtual time the look is taken before the phone goes on, so that a run
+// repeats; in real time the phone goes on meanwhile.
+inline constexpr int kMissedSpanMaxDays = 7;
+
 class MissedEvents {
 public:
     MissedEvents(std::filesystem::path device, PhoneHistory& history)
@@ -23,8 +28,11 @@ public:
     void Jumped(LocalDateTime before, LocalDateTime after);
 
 private:
+    void Look(LocalDateTime from, LocalDateTime to);
+
     std::filesystem::path device_;
     PhoneHistory& history_;
+    std::mutex lock_;  // looks in real time may overlap
     // What the home screen's line tells.
     std::vector<Happening> unseen_;
 };

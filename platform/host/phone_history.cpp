@@ -77,6 +77,13 @@ std::vector<nlohmann::ordered_json> ReadHistory(const fs::path& device) {
     return lines;
 }
 
+std::string LastOff(const fs::path& device) {
+    std::vector<nlohmann::ordered_json> lines;
+    ReadLines(HistoryFile(device), lines);
+    if (lines.empty() || lines.back().value("ev", "") != "off") return "";
+    return lines.back().value("t", "");
+}
+
 PhoneHistory::PhoneHistory(const fs::path& device) : file_(HistoryFile(device)) {
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
@@ -96,6 +103,10 @@ void PhoneHistory::AppendMissed(const std::vector<Happening>& missed) {
         }
         Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
+}
+
+void PhoneHistory::AppendOff(const std::string& when) {
+    Append(nlohmann::ordered_json{{"t", when}, {"ev", "off"}}.dump());
 }
 
 // One line in one append; the file is moved aside once it is full. A history that cannot

@@ -27,6 +27,10 @@ std::vector<nlohmann::ordered_json> ReadHistory(const std::filesystem::path& dev
 // Appends the telling lines of this process's event log to the device's history while it
 // lives: the phone's starts and power, the program's dialogs, its sounds, the radio and
 // the profiles (the title bar's icons and the keys are left out).
+// When the history's last line says the phone went off: the time it did ("" otherwise, as
+// after a run that was killed).
+std::string LastOff(const std::filesystem::path& device);
+
 class PhoneHistory {
 public:
     explicit PhoneHistory(const std::filesystem::path& device);
@@ -37,6 +41,8 @@ public:
     // What fell in a span the clock skipped, as `missed` lines at the times they would
     // have happened.
     void AppendMissed(const std::vector<Happening>& missed);
+    // The phone goes off at `when`: an `off` line, which the next run looks back from.
+    void AppendOff(const std::string& when);
 
 private:
     void Append(const std::string& line);

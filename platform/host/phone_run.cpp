@@ -284,6 +284,12 @@ std::string PhoneRun::KeepHistory() {
     Clock::Instance().OnLocalSet([this](LocalDateTime before, LocalDateTime after) {
         if (after.ms > before.ms) missed_->Jumped(before, after);
     });
+    // A phone that was off looks back on the time it was; not when it boots again.
+    const std::string off = boot_ ? "" : LastOff(device_);
+    if (const auto since = LocalDateTime::Parse(off.substr(0, 19))) {
+        const LocalDateTime now = Clock::Instance().LocalNow();
+        if (now.ms > since->ms) missed_->Jumped(*since, now);
+    }
     return "";
 }
 
@@ -293,7 +299,11 @@ std::string PhoneRun::OpenEventLog() {
     const std::string events = options_.events ? *options_.events
                                : inherited_    ? inherited_->events
                                                : "";
-    if (events.empty()) return "";
+    if (events.empty()) {
+        // Without a file the boot is still told to those who listen (the history).
+        if (!inherited_) LogEvent("boot");
+        return "";
+    }
     const bool fresh = !inherited_ && !boot_ && events != "-";
     if ((fresh && !EmptyFile(events)) || !EventLog::Instance().Open(events))
         return "cannot write the event log " + events;
@@ -455,6 +465,7 @@ void PhoneRun::GoDown(const Ending& ending) {
     if (ending.programEnded && !inherited_) Shell::Instance().Stop();
     FinishPhoneSound();
     if (ending.programEnded) Clock::Instance().DetachThread();
+    if (history_ && !ending.boot) history_->AppendOff(Clock::Instance().LocalNow().ToString());
     std::fflush(stdout);
     std::fflush(stderr);
     EventLog::Instance().Close();

@@ -61,26 +61,32 @@ protected:
 TEST_F(HistoryTest, AScriptedDayLeavesItsChimesInTheHistory) {
     const auto result = Script("wait 2h\n", "2007-05-10T11:50:00");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Brief(History()), (std::vector<std::string>{"12:00 chime", "12:30 chime",
-                                                          "13:00 chime", "13:30 chime"}));
     const auto lines = History();
-    EXPECT_EQ(lines[0]["words"], "现在时间十二点");
-    // A second run adds to it, with the phone's start.
-    ASSERT_EQ(Script("wait 15m\n", "2007-05-11T06:59:00").status, 0);
-    const auto more = Brief(History());
-    ASSERT_EQ(more.size(), 6u);
-    EXPECT_EQ(more[4], "06:59 boot");
-    EXPECT_EQ(more[5], "07:00 chime");
+    EXPECT_EQ(Brief(lines), (std::vector<std::string>{"11:50 boot", "12:00 chime", "12:30 chime",
+                                                      "13:00 chime", "13:30 chime", "13:50 off"}));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1]["words"], "现在时间十二点");
+    EXPECT_EQ(lines[1]["text"], "chime \"现在时间十二点\"");
 
     const auto since =
         RunProcess(BuiltExecutable("orlivan"),
                    {"history", "--device", device().string(), "--since", "2007-05-10T13:15:00"});
     ASSERT_EQ(since.status, 0) << since.err;
-    EXPECT_NE(since.out.find("Thursday 2007-05-10\n  13:30:00  half-hour chime (Remind.wav)\n\n"
-                             "Friday 2007-05-11\n  06:59:00  the phone starts again\n"
-                             "  07:00:00  chime \"现在时间七点\"\n"),
-              std::string::npos)
-        << since.out;
+    EXPECT_EQ(since.out, "What the phone on " + device().string() +
+                             " did since 2007-05-10T13:15:00:\n\n"
+                             "Thursday 2007-05-10\n"
+                             "  13:30:00  half-hour chime (Remind.wav)\n"
+                             "  13:50:00  the phone is off\n");
+}
+
+TEST_F(HistoryTest, APhoneThatWasOffLooksBackOnWhatItMissed) {
+    ASSERT_EQ(Script("wait 1m\n", "2007-05-10T06:58:00").status, 0);
+    // Off from 06:59 to 08:01.
+    ASSERT_EQ(Script("wait 1m\n", "2007-05-10T08:01:00").status, 0);
+    EXPECT_EQ(Brief(History()),
+              (std::vector<std::string>{"06:58 boot", "06:59 off", "07:00 missed chime",
+                                        "07:30 missed chime", "08:00 missed chime", "08:01 boot",
+                                        "08:02 off"}));
 }
 
 TEST_F(HistoryTest, SettingTheClockForwardRecordsWhatItSkippedAndTheHomeScreenSaysSoOnce) {
@@ -99,11 +105,11 @@ TEST_F(HistoryTest, SettingTheClockForwardRecordsWhatItSkippedAndTheHomeScreenSa
         "2007-05-10T06:58:30");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Brief(History()),
-              (std::vector<std::string>{"07:00 missed chime", "07:30 missed chime",
-                                        "08:00 missed chime"}));
+              (std::vector<std::string>{"06:58 boot", "07:00 missed chime", "07:30 missed chime",
+                                        "08:00 missed chime", "08:01 off"}));
     const auto lines = History();
-    EXPECT_EQ(lines[0]["words"], "现在时间七点");
-    EXPECT_EQ(lines[0]["text"], "missed: chime \"现在时间七点\"");
+    EXPECT_EQ(lines[1]["words"], "现在时间七点");
+    EXPECT_EQ(lines[1]["text"], "missed: chime \"现在时间七点\"");
     // The phone itself did not catch up: it chimed nothing.
     for (const auto& e :
          testing_support::EventsOf(testing_support::ReadEvents(file("e.log")), "audio"))
