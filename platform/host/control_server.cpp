@@ -109,6 +109,9 @@ std::string RunScriptLine(const std::string& line, const std::atomic<DWORD>& pro
     }
     PhoneScriptTarget target(programThread);
     ScriptRunner runner(parse.commands, "", target);
+    // Over the socket a key is a tap: the phone sees the same edges, in the same order, and
+    // the one who drives it has the answer at once.
+    runner.HoldKeysFor(0);
     return Bare(runner.Run());
 }
 

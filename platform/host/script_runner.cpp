@@ -7,13 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-// A key held for a moment, as a finger would; keeps presses apart in the event log.
-constexpr DWORD kKeyPressMs = 50;
-
-}  // namespace
-
 void ScriptRunner::ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait) {
     first_ = first;
     firstWait_ = firstWait;
@@ -45,9 +38,9 @@ bool ScriptRunner::Answer() {
     unsigned long long left = 0;
     for (unsigned vk : answer_) {
         target_.Key(vk, true);
-        on = Pause(kKeyPressMs, left);
+        on = Pause(keyPressMs_, left);
         target_.Key(vk, false);
-        if (!on || !Pause(kKeyPressMs, left)) {
+        if (!on || !Pause(keyPressMs_, left)) {
             on = false;
             break;
         }
@@ -78,9 +71,9 @@ std::string ScriptRunner::Run() {
             case ScriptCommand::Kind::Key:
                 for (unsigned vk : c.keys) {
                     target_.Key(vk, true);
-                    const bool held = Pause(kKeyPressMs, left);
+                    const bool held = Pause(keyPressMs_, left);
                     target_.Key(vk, false);
-                    if (!held || !Pause(kKeyPressMs, left)) {
+                    if (!held || !Pause(keyPressMs_, left)) {
                         stopped_ = Stop{i + 1, std::nullopt};
                         return "";
                     }

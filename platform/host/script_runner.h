@@ -31,6 +31,9 @@ public:
     // Where the run begins: at command `first`, a wait there lasting `firstWait` ms (when
     // given) instead of its own time: a run that goes on after the phone has booted again.
     void ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait);
+    // How long `key` holds each key down, and waits after letting it go (50 ms, as a
+    // finger would, which keeps presses apart in the event log).
+    void HoldKeysFor(unsigned long long ms) { keyPressMs_ = ms; }
     // The run stops as soon as `down()` holds (it is asked with the clock's lock held,
     // whenever the run waits and before each command): the phone is going down.
     void StopWhen(std::function<bool()> down) { down_ = std::move(down); }
@@ -67,6 +70,7 @@ private:
     ScriptTarget& target_;
     std::size_t first_ = 0;
     std::optional<unsigned long long> firstWait_;
+    unsigned long long keyPressMs_ = 50;
     std::function<bool()> down_;
     std::function<bool()> due_;
     std::vector<unsigned> answer_;
