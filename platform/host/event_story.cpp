@@ -1,5 +1,6 @@
 #include "platform/host/event_story.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -75,6 +76,9 @@ public:
     std::vector<Happening> Tell(const std::vector<Json>& lines) {
         for (const Json& line : lines) Take(line);
         CloseSeries();
+        // A chime is told once its series ends: the list goes by the time each began.
+        std::stable_sort(told_.begin(), told_.end(),
+                         [](const Happening& a, const Happening& b) { return a.t < b.t; });
         if (!firstBoot_ && !told_.empty() && told_.back().what == "boot" && !programShown_) {
             told_.back().text +=
                 ", without the program (its Startup folder does not start it): nothing more "
@@ -101,7 +105,12 @@ private:
         }
         if (ev == "boot") {
             CloseSeries();
+            // A new image of the phone: its windows and players are numbered afresh.
             alarms_.clear();
+            creating_.clear();
+            sounding_.clear();
+            players_.clear();
+            dialogPlayers_.clear();
             countdown_.reset();
             if (booted_ || firstBoot_)
                 Tell(t, "boot", off_ || !booted_ ? "the phone starts" : "the phone starts again",
@@ -142,6 +151,11 @@ private:
         const long long hwnd = line.value("hwnd", 0LL);
         if (line.value("class", "") != "Dialog") return;
         const std::string title = line.value("title", "");
+        if (action == "create") creating_.insert(hwnd);
+        if (action == "show" || action == "destroy") creating_.erase(hwnd);
+        if (action == "show" && (title == kAlarmTitle || title == kCountdownTitle))
+            sounding_.insert(hwnd);
+        if (action == "hide" || action == "destroy") sounding_.erase(hwnd);
         if (action == "show" && title == kAlarmTitle && alarms_.insert(hwnd).second) {
             CloseSeries();
             Tell(t, "alarm", "alarm (listed at its first ring, without snoozes)", Json::object());
@@ -169,8 +183,12 @@ private:
             const bool goesOn = series_ && series_->player == player && series_->lastEnd == t;
             if (!goesOn) {
                 CloseSeries();
-                // An alarm's own sound is the alarm's.
-                if (!alarms_.empty()) return;
+                // A dialog that sounds (the alarm, the countdown) plays with a player of its
+                // own, which first plays while it opens or is up, never a chime; and an
+                // alarm's sound is the alarm's.
+                if (players_.insert(player).second && (!creating_.empty() || !sounding_.empty()))
+                    dialogPlayers_.insert(player);
+                if (!alarms_.empty() || dialogPlayers_.contains(player)) return;
                 series_ = Series{t, player, "", {}, ""};
             }
             series_->lastEnd.clear();
@@ -220,8 +238,12 @@ private:
 
     std::vector<Happening> told_;
     std::optional<Series> series_;
-    std::set<long long> alarms_;  // alarm windows on the screen
-    const bool firstBoot_;        // the first boot is told too
+    std::set<long long> alarms_;         // alarm windows on the screen
+    std::set<long long> creating_;       // dialogs made and not shown yet
+    std::set<long long> sounding_;       // alarms and countdowns on the screen
+    std::set<long long> players_;        // every player heard
+    std::set<long long> dialogPlayers_;  // the players of the dialogs that sound
+    const bool firstBoot_;               // the first boot is told too
     bool booted_ = false;
     bool off_ = false;           // the phone went off since the last boot
     bool programShown_ = false;  // since the last boot
