@@ -44,17 +44,20 @@ std::filesystem::path HostPathUnder(const std::filesystem::path& fs, std::u16str
 }
 
 // The file tree of a new phone: the system folder with the profile applet, and the program
-// installed.
+// installed with its launcher.
 std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     const std::filesystem::path programFolder = HostPathUnder(fs, kProgramFolder);
     for (const std::filesystem::path& folder :
          {fs, HostPathUnder(fs, kWindowsFolder), HostPathUnder(fs, kWindowsFolder) / "Startup",
-          programFolder.parent_path(), programFolder, programFolder / "Sound",
-          programFolder / "ReSound"}) {
+          HostPathUnder(fs, kWindowsFolder) / "Start Menu", programFolder.parent_path(),
+          programFolder, programFolder / "Sound", programFolder / "ReSound"}) {
         if (auto error = EnsureFolder(folder)) return error;
     }
     if (auto error =
             PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName)))
+        return error;
+    if (auto error = PublishFile(HostPathUnder(fs, kLauncherFile),
+                                 ExecutableMarkerText(kLauncherMarkerName)))
         return error;
     if (auto error = PublishFile(HostPathUnder(fs, kProfileAppletFile),
                                  ExecutableMarkerText(kProfileAppletMarkerName)))

@@ -39,6 +39,7 @@
 #include "platform/kernel/program_launch.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/thread_registry.h"
+#include "platform/kernel/tick_count.h"
 #include "platform/kernel/utf_convert.h"
 #include "platform/registry/registry_store.h"
 #include "platform/shell/phone_power.h"
@@ -271,6 +272,9 @@ std::string PhoneRun::StartClock() {
     if (inherited_) start = LocalDateTime{inherited_->localMs};
     if (boot_) start = LocalDateTime{boot_->localMs};
     Clock::Instance().Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
+    // A phone that boots again counts from 0; the first boot of a run may find the phone up
+    // for a while already.
+    SetTicksAtStart(boot_ ? 0 : inherited_ ? inherited_->ticks : CurrentModel().uptimeMs);
     if (virtualTime) KeepToThisCpu();
     return "";
 }

@@ -16,6 +16,7 @@
 #include "platform/kernel/file_search.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/phone_path.h"
+#include "platform/kernel/shortcut_file.h"
 #include "winbase.h"
 
 #ifndef ERROR_SHARING_VIOLATION
@@ -227,7 +228,14 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     struct stat st {};
     if (::lstat(file.host.c_str(), &st) != 0) return Fail(ERROR_FILE_NOT_FOUND);
     if (IsReadOnly(st)) return Fail(ERROR_ACCESS_DENIED);
+    const bool shortcut = platform::IsShortcutName(lpFileName);
+    std::optional<std::u16string> target;
+    if (shortcut) {
+        if (const auto contents = platform::ReadShortcutFile(file.host))
+            target = platform::ShortcutFileTarget(*contents);
+    }
     if (::unlink(file.host.c_str()) != 0) return Fail(ErrorFromErrno(errno));
+    if (shortcut) platform::LogShortcutEvent("delete", lpFileName, target);
     return TRUE;
 }
 
