@@ -2,9 +2,6 @@
 // and one task of each other type (an alarm, a flight window, a restart, a profile task and a
 // shutdown on the last evening), the program started at boot from the Startup folder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_process.h"
 
 namespace {
 
@@ -31,22 +28,7 @@ const char* const kTasks =
     "\"5Mode\"=dword:00000005\r\n\"5sTime\"=\"2007-5-10 23:30:0\"\r\n"
     "\"5Week\"=dword:00000001\r\n";
 
-int Run(const std::vector<std::string>& args) {
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench_support::RunQuietly;
 
 void BM_WeekAgenda(benchmark::State& state) {
     const std::string bin = ORLIVAN_BINARY_DIR;
@@ -58,8 +40,8 @@ void BM_WeekAgenda(benchmark::State& state) {
     ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     const std::string device = (dir / "device").string();
     std::ofstream(dir / "tasks.reg", std::ios::binary) << kTasks;
-    if (Run({bin + "/orlivan-reg", "--device", device, "import", (dir / "tasks.reg").string()}) !=
-        0) {
+    if (RunQuietly({bin + "/orlivan-reg", "--device", device, "import",
+                    (dir / "tasks.reg").string()}) != 0) {
         state.SkipWithError("orlivan-reg import failed");
         return;
     }
@@ -67,8 +49,8 @@ void BM_WeekAgenda(benchmark::State& state) {
         << "#\\Program Files\\鸣钟精灵\\Orlivan.exe";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (Run({bin + "/orlivan", "agenda", "--device", device, "--from", "2007-05-13T00:00:00",
-                 "--days", "7"}) != 0) {
+        if (RunQuietly({bin + "/orlivan", "agenda", "--device", device, "--from",
+                        "2007-05-13T00:00:00", "--days", "7"}) != 0) {
             state.SkipWithError("orlivan agenda failed");
             break;
         }

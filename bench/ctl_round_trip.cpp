@@ -2,12 +2,9 @@
 // key edge (`keydown`, `keyup`) on the socket itself; and `orlivan-ctl key` from outside, a
 // process started for it, the key held 50 ms and let go 50 ms as a script's `key` does.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,30 +15,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_process.h"
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = -1;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench_support::AwaitExit;
+using bench_support::SpawnQuietly;
 
 // One command on the socket; true when the phone answered "ok".
 bool Ask(const std::string& socket, const std::string& line) {
@@ -76,8 +55,8 @@ struct Phone {
         ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         device = (dir / "device").string();
         socket = device + "/run/control.sock";
-        pid =
-            Spawn({std::string(ORLIVAN_BINARY_DIR) + "/orlivan", "--device", device, "--headless"});
+        pid = SpawnQuietly(
+            {std::string(ORLIVAN_BINARY_DIR) + "/orlivan", "--device", device, "--headless"});
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!Ask(socket, "status\n") && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -85,7 +64,7 @@ struct Phone {
     ~Phone() {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
-            Wait(pid);
+            AwaitExit(pid);
         }
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -109,7 +88,7 @@ void BM_CtlKey(benchmark::State& state) {
     Phone phone;
     const std::string ctl = std::string(ORLIVAN_BINARY_DIR) + "/orlivan-ctl";
     for (auto _ : state) {
-        if (Wait(Spawn({ctl, "--device", phone.device, "key", "5"})) != 0) {
+        if (AwaitExit(SpawnQuietly({ctl, "--device", phone.device, "key", "5"})) != 0) {
             state.SkipWithError("orlivan-ctl failed");
             break;
         }

@@ -17,6 +17,7 @@
 #include "platform/hardware/device_directory.h"
 #include "platform/host/alarm_watch.h"
 #include "platform/host/event_story.h"
+#include "platform/host/option_word.h"
 #include "platform/kernel/local_time.h"
 
 extern char** environ;
@@ -46,12 +47,7 @@ int Refuse(const std::string& message) {
 // "--name value" or "--name=value"; an error line, or "" when the words are usable.
 std::string ParseAgendaOptions(const std::vector<std::string>& args, AgendaOptions& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
+        auto [name, value] = SplitOptionWord(args[i]);
         const auto take = [&]() -> std::optional<std::string> {
             if (value) return value;
             if (i + 1 < args.size()) return args[++i];

@@ -19,6 +19,7 @@
 #include "platform/host/phone_status.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
+#include "platform/host/socket_send.h"
 
 namespace platform {
 
@@ -26,16 +27,6 @@ namespace {
 
 // How often a follower that has nothing to send looks whether its client is still there.
 constexpr int kFollowPollMs = 200;
-
-bool SendAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
 
 // One line from the client, without its line break; nullopt when it went away first, or
 // sent more than a line may hold (then `tooLong`).
@@ -86,7 +77,7 @@ void FollowEvents(int fd) {
         }
         std::string text;
         for (const std::string& line : batch) text += line + "\n";
-        open = (text.empty() || SendAll(fd, text)) && !ClientGone(fd);
+        open = (text.empty() || SendWhole(fd, text)) && !ClientGone(fd);
     }
     EventLog::Instance().StopListening(listener);
 }
@@ -119,7 +110,7 @@ void Serve(int fd, const std::atomic<DWORD>& programThread) {
     bool tooLong = false;
     const std::optional<std::string> line = ReadLine(fd, tooLong);
     if (!line) {
-        if (tooLong) SendAll(fd, "error: the command is longer than a line may be\n");
+        if (tooLong) SendWhole(fd, "error: the command is longer than a line may be\n");
         ::close(fd);
         return;
     }
@@ -145,7 +136,7 @@ void Serve(int fd, const std::atomic<DWORD>& programThread) {
     } else {
         error = RunScriptLine(*line, programThread);
     }
-    SendAll(fd, output + (error.empty() ? std::string("ok\n") : "error: " + error + "\n"));
+    SendWhole(fd, output + (error.empty() ? std::string("ok\n") : "error: " + error + "\n"));
     ::close(fd);
 }
 

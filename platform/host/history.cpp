@@ -7,6 +7,7 @@
 
 #include "platform/hardware/device_directory.h"
 #include "platform/host/event_story.h"
+#include "platform/host/option_word.h"
 #include "platform/host/phone_history.h"
 #include "platform/kernel/local_time.h"
 
@@ -33,12 +34,7 @@ int RunHistory(const std::vector<std::string>& args) {
     std::optional<LocalDateTime> since;
     bool json = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
+        auto [name, value] = SplitOptionWord(args[i]);
         if (!value && (name == "--device" || name == "--since") && i + 1 < args.size())
             value = args[++i];
         if (name == "--help" || name == "-h") {

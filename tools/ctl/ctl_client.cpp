@@ -12,6 +12,7 @@
 #include "platform/hardware/device_directory.h"
 #include "platform/host/control_server.h"
 #include "platform/host/script.h"
+#include "platform/host/socket_send.h"
 
 namespace ctltool {
 
@@ -40,16 +41,6 @@ int Connect(const fs::path& device, std::string& error) {
                 ? "no phone is running on " + device.string()
                 : "cannot reach the phone on " + device.string() + ": " + std::strerror(why);
     return -1;
-}
-
-bool SendAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
 }
 
 // The file a screenshot or a window dump goes to is the user's: relative to where
@@ -121,7 +112,7 @@ int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "orlivan-ctl: " << error << "\n";
         return 2;
     }
-    if (!SendAll(fd, line + "\n")) {
+    if (!platform::SendWhole(fd, line + "\n")) {
         ::close(fd);
         err << "orlivan-ctl: the phone on " << dir.string() << " went away\n";
         return 2;
