@@ -20,6 +20,7 @@
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
 #include "platform/host/socket_send.h"
+#include "platform/kernel/clock.h"
 
 namespace platform {
 
@@ -103,7 +104,10 @@ std::string RunScriptLine(const std::string& line, const std::atomic<DWORD>& pro
     // Over the socket a key is a tap: the phone sees the same edges, in the same order, and
     // the one who drives it has the answer at once.
     runner.HoldKeysFor(0);
-    return Bare(runner.Run());
+    const std::string error = Bare(runner.Run());
+    // `run` may have made this thread one of the phone's, to let the phone settle.
+    Clock::Instance().DetachThread();
+    return error;
 }
 
 void Serve(int fd, const std::atomic<DWORD>& programThread) {
