@@ -1,5 +1,9 @@
 #include "platform/host/alarm_watch.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +39,16 @@ AlarmWatch::~AlarmWatch() { EventLog::Instance().StopListening(listener_); }
 bool IsAgendaCopy() {
     const char* value = std::getenv(kAgendaVar);
     return value != nullptr && *value != '\0';
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void EndWithTheAgenda() {
+    // Kept across the copy's restarts (a new image of the same process).
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) std::_Exit(2);  // the agenda ended before this could be said
 }
 
 }  // namespace platform

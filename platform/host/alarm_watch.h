@@ -29,5 +29,7 @@ private:
 // waits dismiss alarms. Not for users to set.
 inline constexpr const char* kAgendaVar = "ORLIVAN_PHONE_AGENDA";
 bool IsAgendaCopy();
+// An agenda's copy ends with the process that runs it, so that none runs on alone.
+void EndWithTheAgenda();
 
 }  // namespace platform

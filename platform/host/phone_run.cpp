@@ -205,6 +205,7 @@ int PhoneRun::Run() {
     }
     boot_ = TakeBootState();
     inherited_ = ReadInheritedLaunch();
+    if (IsAgendaCopy() && !inherited_) EndWithTheAgenda();
     for (const Step step :
          {&PhoneRun::ReadScript, &PhoneRun::OpenPhoneDevice, &PhoneRun::JoinSession}) {
         if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);

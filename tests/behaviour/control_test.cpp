@@ -119,6 +119,12 @@ TEST_F(ControlTest, KeysScreenshotsAndStatusReachTheRunningPhone) {
         EXPECT_TRUE(facts.contains(field)) << field << " in " << status.out;
     EXPECT_EQ(facts["radio"], 5);
     EXPECT_EQ(facts["foreground"]["title"], "鸣钟精灵 ");
+
+    // `time` sets the clock as a script's does; the clock runs on from there. (Back in time:
+    // a jump forward would make the phone look at what it skipped.)
+    ASSERT_EQ(Ctl({"time", "2020-01-02T03:04:05"}).status, 0);
+    const auto later = nlohmann::json::parse(Ctl({"status"}).out);
+    EXPECT_EQ(later["time"].get<std::string>().substr(0, 16), "2020-01-02T03:04");
 }
 
 TEST_F(ControlTest, EventsFollowShowsTheLogAsItHappens) {
