@@ -77,11 +77,11 @@ std::vector<nlohmann::ordered_json> ReadHistory(const fs::path& device) {
     return lines;
 }
 
-std::string LastOff(const fs::path& device) {
+std::optional<PhoneOff> LastOff(const fs::path& device) {
     std::vector<nlohmann::ordered_json> lines;
     ReadLines(HistoryFile(device), lines);
-    if (lines.empty() || lines.back().value("ev", "") != "off") return "";
-    return lines.back().value("t", "");
+    if (lines.empty() || lines.back().value("ev", "") != "off") return std::nullopt;
+    return PhoneOff{lines.back().value("t", ""), lines.back().value("clock", "") == "virtual"};
 }
 
 PhoneHistory::PhoneHistory(const fs::path& device) : file_(HistoryFile(device)) {
@@ -105,8 +105,10 @@ void PhoneHistory::AppendMissed(const std::vector<Happening>& missed) {
     }
 }
 
-void PhoneHistory::AppendOff(const std::string& when) {
-    Append(nlohmann::ordered_json{{"t", when}, {"ev", "off"}}.dump());
+void PhoneHistory::AppendOff(const std::string& when, bool virtualClock) {
+    Append(nlohmann::ordered_json{
+        {"t", when}, {"ev", "off"}, {"clock", virtualClock ? "virtual" : "real"}}
+               .dump());
 }
 
 // One line in one append; the file is moved aside once it is full. A history that cannot

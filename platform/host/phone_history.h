@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,13 @@ std::vector<nlohmann::ordered_json> ReadHistory(const std::filesystem::path& dev
 // Appends the telling lines of this process's event log to the device's history while it
 // lives: the phone's starts and power, the program's dialogs, its sounds, the radio and
 // the profiles (the title bar's icons and the keys are left out).
-// When the history's last line says the phone went off: the time it did ("" otherwise, as
-// after a run that was killed).
-std::string LastOff(const std::filesystem::path& device);
+// When the history's last line says the phone went off: the time it did and whether its
+// clock was virtual (a script's); nullopt otherwise, as after a run that was killed.
+struct PhoneOff {
+    std::string t;
+    bool virtualClock = false;
+};
+std::optional<PhoneOff> LastOff(const std::filesystem::path& device);
 
 class PhoneHistory {
 public:
@@ -42,7 +47,7 @@ public:
     // have happened.
     void AppendMissed(const std::vector<Happening>& missed);
     // The phone goes off at `when`: an `off` line, which the next run looks back from.
-    void AppendOff(const std::string& when);
+    void AppendOff(const std::string& when, bool virtualClock);
 
 private:
     void Append(const std::string& line);

@@ -289,11 +289,14 @@ std::string PhoneRun::KeepHistory() {
     Clock::Instance().OnLocalSet([this](LocalDateTime before, LocalDateTime after) {
         if (after.ms > before.ms) missed_->Jumped(before, after);
     });
-    // A phone that was off looks back on the time it was; not when it boots again.
-    const std::string off = boot_ ? "" : LastOff(device_);
-    if (const auto since = LocalDateTime::Parse(off.substr(0, 19))) {
-        const LocalDateTime now = Clock::Instance().LocalNow();
-        if (now.ms > since->ms) missed_->Jumped(*since, now);
+    // A phone that was off looks back on the time it was; not when it boots again, and
+    // only on a clock of the same kind: a script's time has nothing to do with the host's.
+    const auto off = boot_ ? std::nullopt : LastOff(device_);
+    const Clock& clock = Clock::Instance();
+    if (off && off->virtualClock == clock.IsVirtual()) {
+        const auto since = LocalDateTime::Parse(off->t.substr(0, 19));
+        const LocalDateTime now = clock.LocalNow();
+        if (since && now.ms > since->ms) missed_->Jumped(*since, now);
     }
     return "";
 }
@@ -470,7 +473,8 @@ void PhoneRun::GoDown(const Ending& ending) {
     if (ending.programEnded && !inherited_) Shell::Instance().Stop();
     FinishPhoneSound();
     if (ending.programEnded) Clock::Instance().DetachThread();
-    if (history_ && !ending.boot) history_->AppendOff(Clock::Instance().LocalNow().ToString());
+    if (history_ && !ending.boot)
+        history_->AppendOff(Clock::Instance().LocalNow().ToString(), Clock::Instance().IsVirtual());
     std::fflush(stdout);
     std::fflush(stderr);
     EventLog::Instance().Close();
