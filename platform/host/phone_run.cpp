@@ -259,6 +259,13 @@ std::string PhoneRun::OpenPhoneDevice() {
 std::string PhoneRun::JoinSession() {
     session_ = DeviceSession::Join(GetDevicePaths().run);
     if (!session_) return "cannot use " + GetDevicePaths().run.string();
+    // A phone of its own (not a process the phone started, nor the same phone booting again)
+    // on a device whose processes run would be a second phone with the same shell, registry
+    // and program: there is one phone per device.
+    if (!inherited_ && !boot_ && !session_->first()) {
+        session_.reset();
+        return device_.string() + ": another phone runs on this device";
+    }
     SetPhoneProcessId(inherited_ ? inherited_->processId : session_->AllocateProcessId());
     return "";
 }
