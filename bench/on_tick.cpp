@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "bench/bench_process.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/registry/registry_session.h"
@@ -101,22 +102,7 @@ std::string WeekScript() {
     return script;
 }
 
-int Run(const std::vector<std::string>& args) {
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Run(const std::vector<std::string>& args) { return bench_support::RunQuietly(args); }
 
 void BM_SimulatedWeek(benchmark::State& state) {
     const std::string bin = ORLIVAN_BINARY_DIR;

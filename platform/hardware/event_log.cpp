@@ -46,13 +46,15 @@ bool EventLog::IsOpen() const {
 
 void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
     std::lock_guard guard(lock_);
-    if (fd_ < 0) return;
+    if (fd_ < 0 && listeners_.empty()) return;
     nlohmann::ordered_json line;
     line["t"] = Clock::Instance().LocalNow().ToString();
     line["ev"] = ev;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     // Invalid UTF-8 in a field must not lose the line.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    for (const auto& [id, listener] : listeners_) listener(text, line);
+    if (fd_ < 0) return;
     text += '\n';
     const char* data = text.data();
     std::size_t left = text.size();
@@ -65,6 +67,18 @@ void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) 
         data += n;
         left -= static_cast<std::size_t>(n);
     }
+}
+
+int EventLog::Listen(Listener listener) {
+    std::lock_guard guard(lock_);
+    const int id = nextListener_++;
+    listeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void EventLog::StopListening(int id) {
+    std::lock_guard guard(lock_);
+    listeners_.erase(id);
 }
 
 void LogEvent(std::string_view ev, const nlohmann::ordered_json& fields) {

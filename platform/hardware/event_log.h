@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,12 +27,21 @@ public:
 
     void Write(std::string_view ev, const nlohmann::ordered_json& fields);
 
+    // Someone in this process who sees each line as it is written (whether a file is open
+    // or not), with the line as text (no line break) and as JSON. It is called on the
+    // logging thread, which may hold any lock of the phone: it must only take note.
+    using Listener = std::function<void(const std::string& text, const nlohmann::ordered_json&)>;
+    int Listen(Listener listener);
+    void StopListening(int id);
+
 private:
     EventLog() = default;
     mutable std::mutex lock_;
     int fd_ = -1;
     bool ownsFd_ = false;
     std::string target_;
+    std::map<int, Listener> listeners_;
+    int nextListener_ = 1;
 };
 
 // Shorthand for the modules: logs `ev` with `fields` when a log is open.

@@ -25,7 +25,13 @@ std::filesystem::path ShippedFilesFolder() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return self.parent_path() / "phone-files";
+    // A build keeps them beside its executables; an installed phone in share/orlivan/.
+    const std::filesystem::path beside = self.parent_path() / "phone-files";
+    const std::filesystem::path installed =
+        self.parent_path().parent_path() / "share" / "orlivan" / "phone-files";
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec))
+        return installed;
+    return beside;
 }
 
 namespace {

@@ -10,7 +10,8 @@ namespace platform {
 // library in the program folder, the recordings in its Sound and ReSound folders, the
 // system sounds in \Windows. The build lays them out as a copy of the phone's file tree.
 
-// $ORLIVAN_PHONE_FILES when set, else phone-files/ beside the running executable; an
+// $ORLIVAN_PHONE_FILES when set, else phone-files/ beside the running executable (or, for
+// an installed phone without it, ../share/orlivan/phone-files from its folder); an
 // empty path when there is none.
 std::filesystem::path ShippedFilesFolder();
 // Makes ShippedFilesFolder give `folder` in this process (an empty path: no shipped files),

@@ -24,7 +24,11 @@ const DesktopModule* LoadDesktop(std::string& error) {
             loadError = "cannot find the executable: " + ec.message();
             return;
         }
-        const std::string path = (self.parent_path() / kModuleFile).string();
+        // A build keeps it beside the executable; an installed phone in lib/orlivan/.
+        std::string path = (self.parent_path() / kModuleFile).string();
+        const auto installed = self.parent_path().parent_path() / "lib" / "orlivan" / kModuleFile;
+        if (!std::filesystem::exists(path, ec) && std::filesystem::exists(installed, ec))
+            path = installed.string();
         // Never closed: the window and the sound card live until the process ends.
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {

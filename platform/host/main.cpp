@@ -4,6 +4,8 @@
 
 #include "app/win_main.h"
 #include "platform/hardware/device_directory.h"
+#include "platform/host/agenda.h"
+#include "platform/host/history.h"
 #include "platform/host/phone_run.h"
 #include "platform/kernel/builtin_programs.h"
 #include "resources/program_resources.h"
@@ -11,6 +13,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "agenda")
+        return platform::RunAgenda({args.begin() + 1, args.end()});
+    if (!args.empty() && args.front() == "history")
+        return platform::RunHistory({args.begin() + 1, args.end()});
     platform::RegisterBuiltinProgram(
         std::string(platform::kLauncherMarkerName),
         [](std::u16string commandLine) { return StartUpMain(commandLine.c_str()); });

@@ -16,10 +16,16 @@
 #include "platform/hardware/current_model.h"
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
+#include "platform/host/agenda.h"
+#include "platform/host/alarm_watch.h"
+#include "platform/host/control_server.h"
 #include "platform/host/desktop.h"
+#include "platform/host/history.h"
 #include "platform/host/host_options.h"
+#include "platform/host/missed_events.h"
 #include "platform/host/one_cpu.h"
 #include "platform/host/phone_boot.h"
+#include "platform/host/phone_history.h"
 #include "platform/host/phone_script_target.h"
 #include "platform/host/phone_sound.h"
 #include "platform/host/phone_window.h"
@@ -59,6 +65,11 @@ void PrintHelp() {
     std::fputs(HostUsage(), stdout);
     std::fputs(ScriptUsage().c_str(), stdout);
     std::fputs(DesktopKeyHelp(), stdout);
+    std::fputs(AgendaUsage(), stdout);
+    std::fputs(HistoryUsage(), stdout);
+    std::puts(
+        "a phone running in real time is driven from outside with orlivan-ctl (see\n"
+        "  orlivan-ctl help)");
     std::puts(
         "the whole reference (options, scripts, window dumps, the event log):\n"
         "  docs/automation.md");
@@ -143,6 +154,7 @@ private:
     std::string OpenPhoneDevice();
     std::string JoinSession();
     std::string StartClock();
+    std::string KeepHistory();
     std::string OpenEventLog();
     std::string StartSound();
     std::string SeedProfiles();
@@ -170,6 +182,11 @@ private:
     std::filesystem::path device_;
     std::unique_ptr<DeviceSession> session_;
     std::unique_ptr<PhoneWindow> window_;
+    // The device's history, and what a jump of the clock makes the phone miss.
+    std::unique_ptr<PhoneHistory> history_;
+    std::unique_ptr<MissedEvents> missed_;
+    // orlivan-ctl's way in, while the phone runs in real time.
+    std::unique_ptr<ControlServer> control_;
     // The dialog thread of the program on the screen, once it runs.
     std::atomic<DWORD> programThread_{0};
 };
@@ -188,14 +205,16 @@ int PhoneRun::Run() {
     }
     boot_ = TakeBootState();
     inherited_ = ReadInheritedLaunch();
+    if (IsAgendaCopy() && !inherited_) EndWithTheAgenda();
     for (const Step step :
          {&PhoneRun::ReadScript, &PhoneRun::OpenPhoneDevice, &PhoneRun::JoinSession}) {
         if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);
     }
     // The phone is on.
-    for (const Step step : {&PhoneRun::StartClock, &PhoneRun::OpenEventLog, &PhoneRun::StartSound,
-                            &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
-                            &PhoneRun::TakeTurns, &PhoneRun::StartShell, &PhoneRun::StartProgram}) {
+    for (const Step step :
+         {&PhoneRun::StartClock, &PhoneRun::KeepHistory, &PhoneRun::OpenEventLog,
+          &PhoneRun::StartSound, &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
+          &PhoneRun::TakeTurns, &PhoneRun::StartShell, &PhoneRun::StartProgram}) {
         if (const std::string error = (this->*step)(); !error.empty()) GoDown(EndWith(error));
     }
     GoDown(options_.script ? RunScript() : RunProgram());
@@ -268,13 +287,38 @@ std::string PhoneRun::StartClock() {
     return "";
 }
 
+// The process that owns the screen keeps the device's history, and notes what a jump of the
+// clock skipped; not in an agenda's copy of the phone.
+std::string PhoneRun::KeepHistory() {
+    if (inherited_ || IsAgendaCopy()) return "";
+    history_ = std::make_unique<PhoneHistory>(device_);
+    missed_ = std::make_unique<MissedEvents>(device_, *history_);
+    Clock::Instance().OnLocalSet([this](LocalDateTime before, LocalDateTime after) {
+        if (after.ms > before.ms) missed_->Jumped(before, after);
+    });
+    // A phone that was off looks back on the time it was; not when it boots again, and
+    // only on a clock of the same kind: a script's time has nothing to do with the host's.
+    const auto off = boot_ ? std::nullopt : LastOff(device_);
+    const Clock& clock = Clock::Instance();
+    if (off && off->virtualClock == clock.IsVirtual()) {
+        const auto since = LocalDateTime::Parse(off->t.substr(0, 19));
+        const LocalDateTime now = clock.LocalNow();
+        if (since && now.ms > since->ms) missed_->Jumped(*since, now);
+    }
+    return "";
+}
+
 // The first process of a run begins the log afresh; the processes the phone starts, and
 // the phone when it boots again, go on with it.
 std::string PhoneRun::OpenEventLog() {
     const std::string events = options_.events ? *options_.events
                                : inherited_    ? inherited_->events
                                                : "";
-    if (events.empty()) return "";
+    if (events.empty()) {
+        // Without a file the boot is still told to those who listen (the history).
+        if (!inherited_) LogEvent("boot");
+        return "";
+    }
     const bool fresh = !inherited_ && !boot_ && events != "-";
     if ((fresh && !EmptyFile(events)) || !EventLog::Instance().Open(events))
         return "cannot write the event log " + events;
@@ -349,6 +393,12 @@ PhoneRun::Ending PhoneRun::RunScript() {
     if (boot_) runner.ResumeAt(boot_->next, boot_->waitLeft);
     PhonePower& power = PhonePower::Instance();
     runner.StopWhen([&power] { return power.Requested().has_value(); });
+    // An agenda's copy dismisses every alarm at once (the left soft key: "完成").
+    std::optional<AlarmWatch> alarms;
+    if (IsAgendaCopy()) {
+        alarms.emplace();
+        runner.AnswerWhen([&alarms] { return alarms->Ringing(); }, {VK_TSOFT1});
+    }
     const std::string error = runner.Run();
     if (error.empty() && runner.stopped()) return FollowPowerInScript(*runner.stopped());
     return EndWith(error);
@@ -382,6 +432,11 @@ PhoneRun::Ending PhoneRun::FollowPowerInScript(const ScriptRunner::Stop& stop) {
 PhoneRun::Ending PhoneRun::RunProgram() {
     ScreenProgram& screenProgram = ScreenProgram::Instance();
     PhonePower& power = PhonePower::Instance();
+    if (!inherited_ && !Clock::Instance().IsVirtual()) {
+        std::string error;
+        control_ = ControlServer::Start(GetDevicePaths().run, programThread_, error);
+        if (!control_) Say(error + " (orlivan-ctl cannot reach this phone)");
+    }
     bool shown = false;
     if (!options_.headless && !inherited_) {
         std::string error;
@@ -425,6 +480,8 @@ void PhoneRun::GoDown(const Ending& ending) {
     if (ending.programEnded && !inherited_) Shell::Instance().Stop();
     FinishPhoneSound();
     if (ending.programEnded) Clock::Instance().DetachThread();
+    if (history_ && !ending.boot)
+        history_->AppendOff(Clock::Instance().LocalNow().ToString(), Clock::Instance().IsVirtual());
     std::fflush(stdout);
     std::fflush(stderr);
     EventLog::Instance().Close();

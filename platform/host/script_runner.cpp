@@ -1,16 +1,11 @@
 #include "platform/host/script_runner.h"
 
+#include <utility>
+
 #include "platform/kernel/clock.h"
 #include "winbase.h"
 
 namespace platform {
-
-namespace {
-
-// A key held for a moment, as a finger would; keeps presses apart in the event log.
-constexpr DWORD kKeyPressMs = 50;
-
-}  // namespace
 
 void ScriptRunner::ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait) {
     first_ = first;
@@ -21,12 +16,37 @@ bool ScriptRunner::Pause(unsigned long long ms, unsigned long long& left) {
     Clock& clock = Clock::Instance();
     std::unique_lock lock(clock.Lock());
     const PhoneMs end = clock.Now() + ms;
-    clock.Wait(
-        lock, [this] { return Down(); }, end);
+    for (;;) {
+        clock.Wait(
+            lock, [this] { return Down() || Due(); }, end);
+        if (Down() || !Due() || clock.Now() >= end) break;
+        lock.unlock();
+        const bool on = Answer();
+        lock.lock();
+        if (!on) break;
+    }
     if (!Down()) return true;
     const PhoneMs now = clock.Now();
     left = now < end ? end - now : 0;
     return false;
+}
+
+bool ScriptRunner::Answer() {
+    // The keys of an answer are pressed as a finger would, without answering again inside.
+    const auto due = std::exchange(due_, nullptr);
+    bool on = true;
+    unsigned long long left = 0;
+    for (unsigned vk : answer_) {
+        target_.Key(vk, true);
+        on = Pause(keyPressMs_, left);
+        target_.Key(vk, false);
+        if (!on || !Pause(keyPressMs_, left)) {
+            on = false;
+            break;
+        }
+    }
+    due_ = due;
+    return on;
 }
 
 std::string ScriptRunner::Run() {
@@ -51,9 +71,9 @@ std::string ScriptRunner::Run() {
             case ScriptCommand::Kind::Key:
                 for (unsigned vk : c.keys) {
                     target_.Key(vk, true);
-                    const bool held = Pause(kKeyPressMs, left);
+                    const bool held = Pause(keyPressMs_, left);
                     target_.Key(vk, false);
-                    if (!held || !Pause(kKeyPressMs, left)) {
+                    if (!held || !Pause(keyPressMs_, left)) {
                         stopped_ = Stop{i + 1, std::nullopt};
                         return "";
                     }

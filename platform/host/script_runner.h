@@ -31,9 +31,18 @@ public:
     // Where the run begins: at command `first`, a wait there lasting `firstWait` ms (when
     // given) instead of its own time: a run that goes on after the phone has booted again.
     void ResumeAt(std::size_t first, std::optional<unsigned long long> firstWait);
+    // How long `key` holds each key down, and waits after letting it go (50 ms, as a
+    // finger would, which keeps presses apart in the event log).
+    void HoldKeysFor(unsigned long long ms) { keyPressMs_ = ms; }
     // The run stops as soon as `down()` holds (it is asked with the clock's lock held,
     // whenever the run waits and before each command): the phone is going down.
     void StopWhen(std::function<bool()> down) { down_ = std::move(down); }
+    // While the run waits, the phone is answered: whenever `due()` holds (asked as `down`
+    // is), the keys of `answer` are pressed, and the wait goes on.
+    void AnswerWhen(std::function<bool()> due, std::vector<unsigned> answer) {
+        due_ = std::move(due);
+        answer_ = std::move(answer);
+    }
 
     // Returns "" when the last command ran (or `quit`), or when the phone went down, else
     // "NAME:LINE: problem".
@@ -52,13 +61,19 @@ private:
     // Waits `ms` of phone time; false, with what is left, when the phone goes down first.
     bool Pause(unsigned long long ms, unsigned long long& left);
     bool Down() const { return down_ && down_(); }
+    bool Due() const { return due_ && due_(); }
+    // Presses the keys of the answer; false when the phone went down meanwhile.
+    bool Answer();
 
     std::vector<ScriptCommand> commands_;
     std::string name_;
     ScriptTarget& target_;
     std::size_t first_ = 0;
     std::optional<unsigned long long> firstWait_;
+    unsigned long long keyPressMs_ = 50;
     std::function<bool()> down_;
+    std::function<bool()> due_;
+    std::vector<unsigned> answer_;
     std::optional<Stop> stopped_;
 };
 

@@ -60,9 +60,11 @@ LocalDateTime Clock::LocalNow() const {
 }
 
 void Clock::SetLocal(const LocalDateTime& local) {
+    const LocalDateTime before = LocalNow();
     const std::int64_t base =
         followHost_ ? LocalDateTime::HostNow().ms : static_cast<std::int64_t>(Now());
     localOffsetMs_ = local.ms - base;
+    if (localSet_) localSet_(before, local);
 }
 
 std::shared_ptr<Clock::Thread> Clock::ReserveThread() {

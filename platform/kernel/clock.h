@@ -54,6 +54,10 @@ public:
     // Sets the phone's local time as a user would; elapsed time and running timers
     // are not moved.
     void SetLocal(const LocalDateTime& local);
+    // Someone told each time the local time is set, with the time it was and the time it
+    // is now; on the setting thread, without the clock's lock. Set before the phone runs.
+    using LocalSetListener = std::function<void(LocalDateTime before, LocalDateTime after)>;
+    void OnLocalSet(LocalSetListener listener) { localSet_ = std::move(listener); }
 
     KernelMutex& Lock() { return lock_; }
 
@@ -124,6 +128,7 @@ private:
     // following the host.
     std::atomic<std::int64_t> localOffsetMs_{0};
     std::atomic<bool> followHost_{true};
+    LocalSetListener localSet_;
 
     Thread* running_ = nullptr;  // whose turn it is (virtual mode)
     std::deque<Thread*> runQueue_;

@@ -114,6 +114,19 @@ void HomeScreenPainter::Paint(HDC dc, const RECT& rect, const HomeScreenContent&
             {band.left + margin + labelWidth, band.top, band.right - margin, band.bottom},
             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS, ShellTheme::kHomeText, font);
     }
+    // What was missed, in a band of its own under the rows.
+    if (!content.notice.empty() && y + rowHeight <= rect.bottom) {
+        const RECT band{rect.left, y, rect.right, y + rowHeight - 2};
+        if (Overlaps(band, update)) {
+            ShellTheme::FillSolid(dc, band, ShellTheme::kHomeBand);
+            ShellTheme::FillSolid(dc, {rect.left, band.top, rect.left + 3, band.bottom},
+                                  ShellTheme::kMenuHighlightTop);
+            ShellTheme::Text(dc, content.notice,
+                             {band.left + margin, band.top, band.right - margin, band.bottom},
+                             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS,
+                             ShellTheme::kHomeText, bold);
+        }
+    }
     DeleteObject(bold);
     DeleteObject(font);
 }

@@ -12,6 +12,8 @@ struct HomeScreenContent {
     SYSTEMTIME now;
     std::u16string owner;
     std::u16string profile;
+    // What the phone missed while its clock jumped, until the next key press ("" for none).
+    std::u16string notice;
 };
 
 class HomeScreenPainter {

@@ -3,6 +3,7 @@
 #include "platform/hardware/current_model.h"
 #include "platform/shell/contacts_window.h"
 #include "platform/shell/menu_bar_window.h"
+#include "platform/shell/missed_notice.h"
 #include "platform/shell/shell_area_window.h"
 #include "platform/shell/start_menu.h"
 #include "platform/shell/window_facts.h"
@@ -132,6 +133,7 @@ HomeScreenContent CurrentHomeScreenContent() {
     content.owner = RegistryString(u"ControlPanel\\Owner", u"Name");
     if (content.owner.empty()) content.owner = CurrentModel().owner;
     content.profile = ProfileName();
+    content.notice = MissedNotice();
     return content;
 }
 

@@ -234,6 +234,13 @@ LONG LineService::GetEquipmentState(DWORD line, DWORD& state, DWORD& radioSuppor
     return 0;
 }
 
+std::optional<DWORD> LineService::DeviceEquipmentState(DWORD device) {
+    std::lock_guard guard(lock_);
+    PowerOnLocked();
+    if (device >= devices_.size()) return std::nullopt;
+    return devices_[device].equipmentState;
+}
+
 LONG LineService::SetEquipmentState(DWORD line, DWORD state) {
     if (!Within(state, LINEEQUIPSTATE_MINIMUM, LINEEQUIPSTATE_FULL)) return LINEERR_INVALPARAM;
     std::vector<Post> posts;

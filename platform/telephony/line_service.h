@@ -57,6 +57,8 @@ public:
     LONG Close(DWORD line);
 
     LONG GetEquipmentState(DWORD line, DWORD& state, DWORD& radioSupport);
+    // The equipment state of line device `device`, open or not; nullopt for no such device.
+    std::optional<DWORD> DeviceEquipmentState(DWORD device);
     LONG SetEquipmentState(DWORD line, DWORD state);
     LONG Register(DWORD line, DWORD mode, bool withOperator);
     LONG GetRegisterStatus(DWORD line, DWORD& status);

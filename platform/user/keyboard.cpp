@@ -1,5 +1,7 @@
 #include "platform/user/keyboard.h"
 
+#include <atomic>
+
 #include "platform/hardware/event_log.h"
 #include "platform/user/messaging.h"
 #include "platform/user/user_state.h"
@@ -19,10 +21,15 @@ UINT HeldModifiers(const UserState& user) {
     return mods;
 }
 
+std::atomic<void (*)()> g_keyDownObserver{nullptr};
+
 }  // namespace
+
+void OnKeyDown(void (*observer)()) { g_keyDownObserver = observer; }
 
 void PressKey(UINT vk, bool down, KeySource source) {
     vk &= 0xFF;
+    if (auto observer = g_keyDownObserver.load(); observer != nullptr && down) observer();
     nlohmann::ordered_json fields;
     fields["vk"] = vk;
     fields["up"] = !down;

@@ -13,6 +13,9 @@ enum class KeySource { Keypad, Program };
 // the focus. With no active window it is dropped. Logged as a `key` event. Any thread
 // may call it; it does not wait.
 void PressKey(UINT vk, bool down, KeySource source);
+// Someone told of each key that goes down, before it goes anywhere, on the pressing thread
+// with no lock of the phone held. One at a time; null for none.
+void OnKeyDown(void (*observer)());
 // Whether the key (0-255) is held down now.
 bool IsKeyDown(UINT vk);
 // The window's hotkeys as registered now are where their keys go back to when a window that
