@@ -376,6 +376,8 @@ PhoneRun::Ending PhoneRun::RunProgram() {
         std::string error;
         window_ = PhoneWindow::Open(error);
         shown = window_ != nullptr;
+        // The sound card opens once the window is up, beside its first frames.
+        StartPhoneSpeakers();
         if (!shown) {
             std::printf("orlivan: no display (%s): running headless\n", error.c_str());
             std::fflush(stdout);
