@@ -6,6 +6,7 @@
 #include "platform/shell/menu_bar_window.h"
 #include "platform/shell/shell_layout.h"
 #include "platform/shell/window_facts.h"
+#include "platform/user/window_painter.h"
 #include "sysinfoapi.h"
 #include "winbase.h"
 #include "winreg.h"
@@ -64,17 +65,13 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             if (wParam == kMinuteTimer) {
                 SetTimer(hwnd, kMinuteTimer, UntilNextMinute(), nullptr);
-                // Each minute the clock changes; the rows only when the owner or the
-                // profile has.
-                const HomeScreenContent now = CurrentHomeScreenContent();
-                if (now.owner != g_painted.owner || now.profile != g_painted.profile) {
-                    InvalidateRect(hwnd, nullptr, FALSE);
-                } else {
-                    RECT client;
-                    GetClientRect(hwnd, &client);
-                    const RECT clock = HomeScreenPainter::ClockArea(client);
-                    InvalidateRect(hwnd, &clock, FALSE);
-                }
+                // Each minute the clock changes. Under the program's window the paint
+                // waits until the home screen is seen again, and so does the look at
+                // the rows.
+                RECT client;
+                GetClientRect(hwnd, &client);
+                const RECT clock = HomeScreenPainter::ClockArea(client);
+                InvalidateRect(hwnd, &clock, FALSE);
                 NoteScreenChanged();  // the title bar's clock
             }
             return 0;
@@ -83,17 +80,20 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd, &paint);
+            bool rowsStale = false;
             if (dc != nullptr) {
                 RECT client;
                 GetClientRect(hwnd, &client);
-                // The rows are read again only when they are painted.
-                if (paint.rcPaint.bottom > HomeScreenPainter::ClockArea(client).bottom)
-                    g_painted = CurrentHomeScreenContent();
-                else
-                    GetLocalTime(&g_painted.now);
+                const HomeScreenContent now = CurrentHomeScreenContent();
+                // A paint of the clock alone is followed by one of the rows when the
+                // owner or the profile has changed since they were drawn.
+                rowsStale = paint.rcPaint.bottom <= HomeScreenPainter::ClockArea(client).bottom &&
+                            (now.owner != g_painted.owner || now.profile != g_painted.profile);
+                g_painted = now;
                 HomeScreenPainter::Paint(dc, client, g_painted, &paint.rcPaint);
             }
             EndPaint(hwnd, &paint);
+            if (rowsStale) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         }
         case WM_COMMAND:
@@ -149,6 +149,7 @@ HWND CreateHomeScreenWindow() {
         DestroyWindow(home);
         return nullptr;
     }
+    PaintOnlyWhenSeen(home);
     SetWindowPos(home, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     return home;
 }

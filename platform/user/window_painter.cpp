@@ -140,10 +140,17 @@ HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept
         }
     };
     for (Window* w : user.windows.TopLevelWindows()) {
+        if (w->paintsWhenSeen && user.windows.CoveredFromAbove(*w)) continue;
         visit(w);
         if (found != nullptr) break;
     }
     return found;
+}
+
+void PaintOnlyWhenSeen(HWND hwnd) {
+    auto lock = LockUser();
+    if (Window* w = User().windows.Get(hwnd); w != nullptr && !w->IsChild())
+        w->paintsWhenSeen = true;
 }
 
 void PresentThreadLocked(DWORD thread) {
