@@ -10,6 +10,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/gdi/font_file_cache.h"
+#include "platform/kernel/device_paths.h"
+
 // Libraries of the host that keep a little memory for the life of the process, which the
 // leak checker of sanitized builds is told to expect: fontconfig, while it parses its
 // configuration files, and D-Bus, which SDL's window front end starts. There can be only
@@ -22,14 +25,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace platform {
 
 namespace {
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator<(const FontFile& o) const {
-        return path != o.path ? path < o.path : index < o.index;
-    }
-};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](char c) {
@@ -54,24 +49,46 @@ FontFace::~FontFace() {
 struct FontLibrary::Impl {
     FT_Library library = nullptr;
     FcConfig* config = nullptr;
+    bool configLoaded = false;
+    std::unique_ptr<FontFileCache> cache;
     std::map<std::string, std::optional<FontFile>> families;  // lower-case name -> file
     std::map<FontFile, std::shared_ptr<FontFace>> faces;
     std::optional<FontFile> defaultFile;
     bool defaultResolved = false;
 
     // The file of `family` when a font of exactly that family is installed.
+    // fontconfig reads its configuration and its cache of every installed font, the larger
+    // part of a phone's start: only when an answer is not in the device's cache.
+    FcConfig* Config() {
+        if (!configLoaded) {
+            configLoaded = true;
+            config = FcInitLoadConfigAndFonts();
+        }
+        return config;
+    }
+
+    // The answer for a lower-case family name, from the cache or else from `ask`.
+    template <typename Ask>
+    std::optional<FontFile> Resolve(const std::string& key, Ask ask) {
+        if (auto known = cache->Find(key)) return *known;
+        std::optional<FontFile> file = ask();
+        if (Config() != nullptr) cache->Keep(key, file);
+        return file;
+    }
+
     std::optional<FontFile> Match(const std::string& family, const char* lang) {
-        if (config == nullptr) return std::nullopt;
+        FcConfig* fonts = Config();
+        if (fonts == nullptr) return std::nullopt;
         FcPattern* pattern = FcPatternCreate();
         if (!family.empty())
             FcPatternAddString(pattern, FC_FAMILY,
                                reinterpret_cast<const FcChar8*>(family.c_str()));
         if (lang != nullptr)
             FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcConfigSubstitute(fonts, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPattern* match = FcFontMatch(fonts, pattern, &result);
         FcPatternDestroy(pattern);
         if (match == nullptr) return std::nullopt;
         std::optional<FontFile> out;
@@ -93,8 +110,10 @@ struct FontLibrary::Impl {
     std::optional<FontFile> Default() {
         if (!defaultResolved) {
             defaultResolved = true;
-            defaultFile = Match(kDefaultFamily, nullptr);
-            if (!defaultFile) defaultFile = Match("", "zh-cn");
+            defaultFile = Resolve("", [this] {
+                std::optional<FontFile> file = Match(kDefaultFamily, nullptr);
+                return file ? file : Match("", "zh-cn");
+            });
         }
         return defaultFile;
     }
@@ -108,7 +127,9 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
     if (FT_Init_FreeType(&impl_->library) != 0) impl_->library = nullptr;
-    impl_->config = FcInitLoadConfigAndFonts();
+    const std::filesystem::path device = GetDevicePaths().root;
+    impl_->cache =
+        std::make_unique<FontFileCache>(device.empty() ? device : device / "fonts.cache");
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -122,7 +143,8 @@ std::shared_ptr<FontFace> FontLibrary::FaceFor(const std::string& family) {
     if (known != impl_->families.end()) {
         file = known->second;
     } else {
-        file = family.empty() ? std::nullopt : impl_->Match(family, nullptr);
+        if (!family.empty())
+            file = impl_->Resolve(key, [&] { return impl_->Match(family, nullptr); });
         impl_->families.emplace(key, file);
     }
     if (!file) file = impl_->Default();
