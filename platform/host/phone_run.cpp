@@ -191,6 +191,7 @@ int PhoneRun::Run() {
          {&PhoneRun::ReadScript, &PhoneRun::OpenPhoneDevice, &PhoneRun::JoinSession}) {
         if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);
     }
+    if (!options_.headless && !options_.script && !inherited_) PhoneWindow::PrepareProcess();
     // The phone is on.
     for (const Step step : {&PhoneRun::StartClock, &PhoneRun::OpenEventLog, &PhoneRun::StartSound,
                             &PhoneRun::SeedProfiles, &PhoneRun::PrepareLaunches,
