@@ -9,12 +9,17 @@ moments over N seconds (60 by default), R times (2 by default), the three measur
 together so that the machine's load weighs on them alike. Prints for each: CPU time a
 minute, wake-ups a minute (every thread's switches onto a CPU, voluntary or not), resident
 and proportional memory and the number of threads at the end; then each phone's figures
-as a multiple of xclock's. Needs Xvfb (package xvfb) and xclock (package x11-apps).
+as a multiple of xclock's. Before that, the start: the window and xclock from their start
+to their first map, the headless phone to its main window shown (its event log), the
+median of 7 starts taken in turns. The phones are started once before, as a phone that has
+run before (its device made, its caches filled). Needs Xvfb (package xvfb), xclock
+(x11-apps) and xwininfo (x11-utils).
 """
 
 import argparse
 import os
 import shutil
+import statistics
 import signal
 import subprocess
 import sys
@@ -22,6 +27,9 @@ import tempfile
 import time
 
 SETTLE_SECONDS = 3
+STARTS = 7
+MAIN_WINDOW = '"action":"show","hwnd":'
+PHONE_WINDOW = "鸣钟精灵 phone"
 
 
 def need(tool, package):
@@ -74,6 +82,52 @@ def sample(pid):
     return time.monotonic(), cpu_seconds(pid), switches(pid)
 
 
+def viewable(display, name):
+    r = subprocess.run(["xwininfo", "-display", f":{display}", "-name", name],
+                       capture_output=True, text=True)
+    return "IsViewable" in r.stdout
+
+
+def main_window_shown(events):
+    try:
+        with open(events) as f:
+            return any(MAIN_WINDOW in line and "鸣钟精灵 " in line for line in f)
+    except FileNotFoundError:
+        return False
+
+
+def time_to(command, env, done):
+    """Milliseconds from starting `command` until `done()` holds (polled each millisecond)."""
+    start = time.monotonic()
+    p = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while not done():
+            if p.poll() is not None or time.monotonic() - start > 30:
+                return float("nan")
+            time.sleep(0.001)
+        return (time.monotonic() - start) * 1000
+    finally:
+        p.kill()
+        p.wait()
+
+
+def start_times(orlivan, work, display, env):
+    """Median start-up of each, interleaved: the window to its first map, xclock to its
+    first map, the headless phone to its main window shown."""
+    runs = {"phone, window": [], "xclock": [], "phone, headless": []}
+    for n in range(STARTS):
+        window = os.path.join(work, "window")
+        runs["phone, window"].append(time_to(
+            [orlivan, "--device", window], env, lambda: viewable(display, PHONE_WINDOW)))
+        runs["xclock"].append(time_to(["xclock", "-digital", "-update", "1"], env,
+                                      lambda: viewable(display, "xclock")))
+        events = os.path.join(work, f"start-{n}.jsonl")
+        runs["phone, headless"].append(time_to(
+            [orlivan, "--device", os.path.join(work, "headless"), "--headless", "--events",
+             events], None, lambda: main_window_shown(events)))
+    return {name: statistics.median(times) for name, times in runs.items()}
+
+
 def free_display():
     for n in range(90, 200):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
@@ -89,6 +143,7 @@ def main():
     args = parser.parse_args()
     need("Xvfb", "xvfb")
     need("xclock", "x11-apps")
+    need("xwininfo", "x11-utils")
     orlivan = os.path.join(os.path.abspath(args.build), "orlivan")
     if not os.access(orlivan, os.X_OK):
         sys.exit(f"side_by_side: {orlivan} is not built")
@@ -106,6 +161,12 @@ def main():
             time.sleep(0.05)
         env = dict(os.environ, DISPLAY=f":{display}")
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        # Phones that have started before: their devices made, their caches filled.
+        for device in ("headless", "window"):
+            subprocess.run([orlivan, "--device", os.path.join(work, device), "--headless",
+                            "--script", "-"], input=b"wait 2000ms\n", check=True,
+                           stdout=subprocess.DEVNULL)
+        starts = start_times(orlivan, work, display, env)
         subjects = {
             "phone, headless": subprocess.Popen(
                 [orlivan, "--device", os.path.join(work, "headless"), "--headless"], **quiet),
@@ -140,6 +201,9 @@ def main():
         print("{:<26}{:>12}{:>14}{:>10}{:>10}{:>9}".format(*header))
         for name, (cpu, woke, rss, pss, threads) in rows.items():
             print(f"{name:<26}{cpu:>12.1f}{woke:>14.0f}{rss:>10.1f}{pss:>10.1f}{threads:>9}")
+        print("start, median of {}: window to its first map {:.0f} ms, xclock {:.0f} ms; "
+              "headless to the main window {:.0f} ms".format(
+                  STARTS, starts["phone, window"], starts["xclock"], starts["phone, headless"]))
         clock = rows["xclock"]
         for name in ("phone, headless", "phone, window"):
             ratios = [a / b if b else float("inf") for a, b in zip(rows[name], clock)]
