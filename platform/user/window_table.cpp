@@ -186,8 +186,12 @@ bool WindowTable::CoveredFromAbove(const Window& window) const {
 
 bool WindowTable::AnyPaintPending(DWORD thread) const {
     for (const auto& [key, w] : windows_) {
-        if (w->thread == thread && w->IsVisibleStyle() && (!w->update.empty() || w->frameDirty))
-            return true;
+        if (w->thread != thread || !w->IsVisibleStyle() || (w->update.empty() && !w->frameDirty))
+            continue;
+        // A paint that waits to be seen is not pending while it waits.
+        const Window* root = Root(w.get());
+        if (root != nullptr && root->paintsWhenSeen && CoveredFromAbove(*root)) continue;
+        return true;
     }
     return false;
 }
