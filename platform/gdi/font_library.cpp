@@ -4,6 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -37,13 +41,44 @@ const char* const kDefaultFamily = "WenQuanYi Micro Hei";
 
 }  // namespace
 
-FontFace::FontFace(void* library, const std::string& path, int index) : path_(path) {
+// The font file read as FreeType asks, where FT_New_Face would map it whole: a CJK font is
+// megabytes, of which a phone draws a few hundred glyphs, and each touch of a mapping
+// brings in its neighbourhood too.
+struct FontFace::Stream {
+    FT_StreamRec rec{};
+    int fd = -1;
+
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                              unsigned long count) {
+        auto* self = static_cast<Stream*>(stream->descriptor.pointer);
+        // A read of nothing is a seek: 0 when it lands within the file.
+        if (count == 0) return offset <= stream->size ? 0 : 1;
+        const ssize_t got = ::pread(self->fd, buffer, count, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<unsigned long>(got) : 0;
+    }
+    static void Close(FT_Stream) {}  // the face's owner closes the file
+};
+
+FontFace::FontFace(void* library, const std::string& path, int index)
+    : path_(path), stream_(std::make_unique<Stream>()) {
+    Stream& stream = *stream_;
+    stream.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat facts {};
+    if (stream.fd < 0 || ::fstat(stream.fd, &facts) != 0) return;
+    stream.rec.size = static_cast<unsigned long>(facts.st_size);
+    stream.rec.descriptor.pointer = &stream;
+    stream.rec.read = Stream::Read;
+    stream.rec.close = Stream::Close;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream.rec;
     FT_Face f = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), index, &f) == 0) face_ = f;
+    if (FT_Open_Face(static_cast<FT_Library>(library), &args, index, &f) == 0) face_ = f;
 }
 
 FontFace::~FontFace() {
     if (face_ != nullptr) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (stream_->fd >= 0) ::close(stream_->fd);
 }
 
 struct FontLibrary::Impl {
