@@ -6,6 +6,10 @@
 #include "dialogs/about_dlg.h"
 #include "dialogs/main_lists.h"
 #include "dialogs/msg_dlg.h"
+#include "dialogs/option_dlg.h"
+#include "dialogs/set_dlg.h"
+#include "dialogs/sys_info_dlg.h"
+#include "dialogs/vol_dlg.h"
 #include "mmsystem.h"
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
@@ -188,13 +192,13 @@ void CMainDlg::OnCommand(HWND hDlg, WPARAM wParam) {
             dlg.DoModal(hDlg);
             break;
         }
-        case IDM_INFO:
-            // CSysInfoDlg comes with the system information pages.
+        case IDM_INFO: {
+            CSysInfoDlg dlg;
+            dlg.DoModal(hDlg);
             break;
+        }
         case IDM_OPTIONS:
-            // CSetDlg comes with the options dialog. After its OK: RegisterAnnounceKey(0),
-            // m_ctx.Load(), RefreshTray, RegisterAnnounceKey(1), and on failure the message
-            // IDS_HOTKEY_FAILED titled IDS_HOTKEY_FAILED_TITLE with bar IDR_MSG_BAR_OK.
+            OnOptions(hDlg);
             break;
         case IDM_SOUND:
             ShowWindow(m_hwndMenuMain, SW_HIDE);
@@ -223,6 +227,22 @@ void CMainDlg::OnCommand(HWND hDlg, WPARAM wParam) {
     }
 }
 
+void CMainDlg::OnOptions(HWND hDlg) {
+    CSetDlg dlg;
+    if (dlg.DoModal(hDlg) != SET_RESULT_OK) return;
+    // The key is let go before the new settings are read, and taken again after them.
+    RegisterAnnounceKey(0);
+    m_ctx.Load();
+    RefreshTray(hDlg);
+    if (!RegisterAnnounceKey(1)) {
+        WCHAR szText[512];
+        WCHAR szTitle[512];
+        LoadResString(szText, IDS_HOTKEY_FAILED);
+        LoadResString(szTitle, IDS_HOTKEY_FAILED_TITLE);
+        ShowMessage(hDlg, szText, szTitle, IDR_MSG_BAR_OK);
+    }
+}
+
 void CMainDlg::OnNotify(HWND hDlg, LPNMHDR pnmh) {
     // The digit keys open the sound categories directly; in the task list they do nothing.
     if (pnmh->code == LVN_KEYDOWN && m_bSoundList) {
@@ -236,12 +256,15 @@ void CMainDlg::OnNotify(HWND hDlg, LPNMHDR pnmh) {
 void CMainDlg::ActivateItem(HWND hDlg, int row) {
     if (row == -1) return;
     if (!m_bSoundList) {
-        // COptionDlg::DoModal(hDlg, row) comes with the task editor. Whatever it returns, the
-        // main window's copy is reloaded and the row redrawn from it.
+        // Whatever the editor did, the main window's copy is reloaded and the row redrawn
+        // from it.
+        COptionDlg dlg;
+        dlg.DoModal(hDlg, row);
         m_ctx.Load();
         UpdateTaskRows(hDlg, row, m_ctx);
     } else {
-        // CVolDlg::DoModal(hDlg, row) comes with the sound editor.
+        CVolDlg dlg;
+        dlg.DoModal(hDlg, row);
         m_ctx.Load();
     }
 }

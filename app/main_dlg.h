@@ -45,6 +45,9 @@ public:
     void StartHeartbeat();
     // "退出": everything the program holds is given back, then the dialog ends.
     void ExitProgram(HWND hDlg);
+    // "设置": the options, and after their OK the settings read again, the tray redrawn and
+    // the announce key taken anew, with a message when it cannot be.
+    void OnOptions(HWND hDlg);
     // A snooze of task slot nSlot is over: the alarm again, unless one is open already.
     void OnSnoozeTimer(HWND hDlg, int nSlot);
 

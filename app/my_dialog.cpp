@@ -51,12 +51,16 @@ BOOL MyDialog::InitDialog(HWND hDlg, UINT uMenuBarId, LPCWSTR pszTitle) {
 }
 
 INT_PTR MyDialog::RunModal(HWND hwndOwner, UINT uTemplateId, DLGPROC pfnDlgProc) {
+    return RunDialogTemplate(hwndOwner, uTemplateId, pfnDlgProc, (LPARAM)this);
+}
+
+INT_PTR RunDialogTemplate(HWND hwndOwner, UINT uTemplateId, DLGPROC pfnDlgProc, LPARAM lParam) {
     HRSRC hrsrc = FindResourceW(g_hInstance, MAKEINTRESOURCEW(uTemplateId), RT_DIALOG);
     if (hrsrc == NULL) return -1;
     HGLOBAL hTemplate = LoadResource(g_hInstance, hrsrc);
     if (hTemplate == NULL) return -1;
     return DialogBoxIndirectParamW(g_hInstance, (LPCDLGTEMPLATEW)LockResource(hTemplate), hwndOwner,
-                                   pfnDlgProc, (LPARAM)this);
+                                   pfnDlgProc, lParam);
 }
 
 BOOL OnBackKey(WPARAM wParam, LPARAM lParam) {

@@ -51,6 +51,11 @@ public:
     HWND m_hwndParent;   // the owner at InitDialog time; NULL for the main window
 };
 
+// Runs dialog template uTemplateId of the program modally over hwndOwner with lParam as the
+// creation parameter; -1 when the template cannot be found or the dialog not made. The key
+// capture, which is no MyDialog, runs through it too.
+INT_PTR RunDialogTemplate(HWND hwndOwner, UINT uTemplateId, DLGPROC pfnDlgProc, LPARAM lParam);
+
 // The Back-key rule of the dialog procedures: a WM_HOTKEY that carries VK_TBACK goes on to
 // the control with the focus (an edit box deletes a character) and is answered TRUE; any
 // other hotkey is not handled here (FALSE).

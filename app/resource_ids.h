@@ -7,8 +7,18 @@
 // Dialog templates.
 #define IDD_MAIN 101   // the main window
 #define IDD_ABOUT 103  // About
+#define IDD_SET 122    // the options
 #define IDD_COUNT 124  // the countdown
 #define IDD_MSG 134    // the message box and the alarm
+#define IDD_GETVK 171  // the key capture over the options
+
+// The system information pages, and their list.
+#define IDD_SYSINFO 109
+#define IDC_INFO_LIST 1013
+
+// Dialog templates of the editors.
+#define IDD_OPTION 106  // the task editor
+#define IDD_VOL 133     // the sound editor
 
 // Soft-key bars, each with the menu of the same number.
 #define IDR_MAIN_BAR 102       // the main window's task list: "隐藏" and "菜单"
@@ -54,6 +64,54 @@
 #define IDC_COUNT_NUMBER 1029   // the countdown's seconds left
 #define IDC_COUNT_CAPTION 1030  // the countdown's action
 #define IDC_MSG_TEXT 1045       // the message box's text
+
+// Controls of the task editor. The type selector is the drop-down list on version 5 and
+// later, else the spinner list box with its up-down; the profiles always use spinners.
+#define IDC_OPTION_TYPE_COMBO 1052
+#define IDC_OPTION_TYPE_LIST 1013
+#define IDC_OPTION_TYPE_SPIN 1047
+#define IDC_OPTION_START 1014  // start time picker
+#define IDC_OPTION_END 1015    // end time picker
+#define IDC_OPTION_PROFILE_START 1016
+#define IDC_OPTION_PROFILE_START_SPIN 1048
+#define IDC_OPTION_PROFILE_END 1017
+#define IDC_OPTION_PROFILE_END_SPIN 1049
+#define IDC_OPTION_PROFILE_START_COMBO 1068  // drop-down forms of the profiles, never shown
+#define IDC_OPTION_PROFILE_END_COMBO 1069
+#define IDC_OPTION_START_LABEL 1026  // under the start picker
+#define IDC_OPTION_END_LABEL 1025    // under the end picker
+#define IDC_OPTION_HALF 1004         // "开启半点钟声"
+#define IDC_OPTION_WARNING 1070      // the keypad-lock warning of profile tasks
+#define IDC_OPTION_WEEK_LABEL 1065   // "周期:"
+#define IDC_OPTION_SUNDAY 1058       // the weekdays, Sunday to Saturday, in a row of ids
+#define IDC_OPTION_MONDAY 1059
+#define IDC_OPTION_TUESDAY 1060
+#define IDC_OPTION_WEDNESDAY 1061
+#define IDC_OPTION_THURSDAY 1062
+#define IDC_OPTION_FRIDAY 1063
+#define IDC_OPTION_SATURDAY 1064
+
+// Controls of the sound editor: drop-down lists on newer systems, spinners on the older.
+#define IDC_VOL_LABEL 1042
+#define IDC_SOUND_LABEL 1043
+#define IDC_VOL_HINT 1057
+#define IDC_VOL_COMBO 1053
+#define IDC_VOL_LIST 1039
+#define IDC_VOL_SPIN 1046
+#define IDC_SOUND_COMBO 1054
+#define IDC_SOUND_LIST 1040
+#define IDC_SOUND_SPIN 1047
+
+// The options' controls.
+#define IDC_SET_HOTKEY_VK 1000   // the announce key's code, digits only
+#define IDC_SET_AUTOSTART 1027   // "开机启动": the Startup folder's shortcut
+#define IDC_SET_STARTMENU 1029   // the Start menu's shortcut
+#define IDC_SET_TRAY 1030        // the clock in the title bar
+#define IDC_SET_STATE 1031       // the opening animation
+#define IDC_SET_HOTKEY 1032      // the double-press announce key
+#define IDC_SET_TRAY_WEEK 1033   // the weekday in the title bar's clock
+#define IDC_SET_GETVK 1037       // "获取": the key capture
+#define IDC_SET_VK_CAPTION 1038  // the key code's caption
 
 // The string table: start-up.
 #define IDS_APP_NAME 1
@@ -124,5 +182,9 @@
 #define IDT_ALARM_REPLAY 3
 
 // Timers of the countdown's window: the count, once a second, and the end of its vibration.
+// The sound editor ends its vibration preview with IDT_VIBRATE_END too.
 #define IDT_COUNTDOWN 1
 #define IDT_VIBRATE_END 8
+
+// Timers of the sound editor's window: the preview, one second after the file changed.
+#define IDT_PREVIEW 1

@@ -3,14 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/control_registry.h"
+#include "platform/controls/control_proc.h"
 #include "platform/controls/resource_icon.h"
 
 namespace platform {
 
 namespace {
-
-using Registry = ControlRegistry<StaticControl>;
 
 // The resource a name stands for: a number (MAKEINTRESOURCE, or "#105"), or the name.
 LPCWSTR ResourceName(LPCWSTR name, std::u16string& storage) {
@@ -30,20 +28,7 @@ LPCWSTR ResourceName(LPCWSTR name, std::u16string& storage) {
 }  // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<StaticControl> self = Registry::Instance().Find(hwnd);
-    if (!self) {
-        if (message != WM_NCCREATE && message != WM_CREATE)
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (create == nullptr) return message == WM_CREATE ? -1 : FALSE;
-        self = std::make_shared<StaticControl>(hwnd, *create);
-        Registry::Instance().Add(hwnd, self);
-    }
-    if (message == WM_NCDESTROY) {
-        Registry::Instance().Remove(hwnd);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
+    return ControlProc<StaticControl>(hwnd, message, wParam, lParam);
 }
 
 StaticControl::StaticControl(HWND hwnd, const CREATESTRUCTW& create)

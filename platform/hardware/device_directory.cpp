@@ -15,6 +15,7 @@
 #include "platform/hardware/device_model_file.h"
 #include "platform/hardware/shipped_files.h"
 #include "platform/kernel/device_paths.h"
+#include "platform/kernel/host_temp_file.h"
 #include "platform/kernel/phone_path.h"
 #include "platform/kernel/program_location.h"
 #include "platform/kernel/utf_convert.h"
@@ -28,6 +29,29 @@ constexpr std::size_t kMaxMarkerSize = 4096;
 
 std::string Problem(const std::filesystem::path& path, std::string_view what, int error) {
     return path.string() + ": " + std::string(what) + ": " + std::strerror(error);
+}
+
+// The whole of device.toml, or a one-line error. An empty file is no model: it is refused
+// with the way back to the default.
+std::optional<std::string> ReadModelFile(const std::filesystem::path& file, std::string* text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Problem(file, "cannot read", errno);
+    text->clear();
+    char buffer[4096];
+    int error = 0;
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        text->append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (error != 0) return Problem(file, "cannot read", error);
+    if (text->empty()) {
+        return file.string() + ": the file is empty (remove it to get the default model)";
+    }
+    return std::nullopt;
 }
 
 // "\Program Files\鸣钟精灵" under `fs`.
@@ -44,17 +68,20 @@ std::filesystem::path HostPathUnder(const std::filesystem::path& fs, std::u16str
 }
 
 // The file tree of a new phone: the system folder with the profile applet, and the program
-// installed.
+// installed with its launcher.
 std::optional<std::string> InstallFileTree(const std::filesystem::path& fs) {
     const std::filesystem::path programFolder = HostPathUnder(fs, kProgramFolder);
     for (const std::filesystem::path& folder :
          {fs, HostPathUnder(fs, kWindowsFolder), HostPathUnder(fs, kWindowsFolder) / "Startup",
-          programFolder.parent_path(), programFolder, programFolder / "Sound",
-          programFolder / "ReSound"}) {
+          HostPathUnder(fs, kWindowsFolder) / "Start Menu", programFolder.parent_path(),
+          programFolder, programFolder / "Sound", programFolder / "ReSound"}) {
         if (auto error = EnsureFolder(folder)) return error;
     }
     if (auto error =
             PublishFile(HostPathUnder(fs, kProgramFile), ExecutableMarkerText(kProgramMarkerName)))
+        return error;
+    if (auto error = PublishFile(HostPathUnder(fs, kLauncherFile),
+                                 ExecutableMarkerText(kLauncherMarkerName)))
         return error;
     if (auto error = PublishFile(HostPathUnder(fs, kProfileAppletFile),
                                  ExecutableMarkerText(kProfileAppletMarkerName)))
@@ -114,7 +141,7 @@ std::optional<std::string> EnsureFolder(const std::filesystem::path& folder) {
 
 std::optional<std::string> PublishFile(const std::filesystem::path& file,
                                        std::string_view contents) {
-    std::string temp = (file.parent_path() / (std::string(kHostTempPrefix) + "XXXXXX")).string();
+    std::string temp = HostTempPattern(file.parent_path());
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Problem(file, "cannot create", errno);
     std::size_t done = 0;
@@ -188,15 +215,13 @@ std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceMo
     }
     if (auto error = EnsureFolder(paths.fs)) return error;
     if (auto error = EnsureFolder(paths.run)) return error;
+    // What a process killed while it created or copied files left behind.
+    RemoveStaleHostTempFiles(root);
 
-    std::ifstream in(modelFile, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        const int error = errno != 0 ? errno : EIO;
-        return Problem(modelFile, "cannot read", error);
-    }
+    std::string text;
+    if (auto error = ReadModelFile(modelFile, &text)) return error;
     DeviceModel model;
-    if (auto error = ParseDeviceModel(text.str(), modelFile.string(), model)) return error;
+    if (auto error = ParseDeviceModel(text, modelFile.string(), model)) return error;
 
     SetDevicePaths(paths);
     SetCurrentModel(model);

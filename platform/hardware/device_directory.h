@@ -30,6 +30,8 @@ std::optional<std::string> UseExistingDevice(const std::filesystem::path& dir);
 // built into this binary: its first line is "#!orlivan NAME". The program's own
 // Orlivan.exe is "#!orlivan program"; starting it starts the running binary again.
 inline constexpr std::string_view kProgramMarkerName = "program";
+// The program's companion launcher StartUp.exe, in the program folder.
+inline constexpr std::string_view kLauncherMarkerName = "startup";
 // The phone's profile applet, a program of its shell.
 inline constexpr std::string_view kProfileAppletMarkerName = "profiles";
 inline constexpr std::u16string_view kProfileAppletFile = u"\\Windows\\Profiles.exe";

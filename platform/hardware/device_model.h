@@ -111,6 +111,7 @@ struct ProfileModel {
 struct DeviceModel {
     std::string language = "zh-CN";
     std::u16string owner;  // "ControlPanel\Owner" value "Name"
+    DWORD uptimeMs = 0;    // how long the phone has been up when a run starts: GetTickCount
     ScreenModel screen;
     PlatformType platform = PlatformType::Smartphone;
     std::u16string oemInfo = u"Lanting LT-S620";  // SPI_GETOEMINFO

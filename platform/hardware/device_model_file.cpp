@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kMaxText = 259;  // fits a 260-character buffer with its NUL
 constexpr std::size_t kMaxCsdVersion = 127;
+// A radio may report longer numbers than a program's buffer holds; the program cuts them.
+constexpr std::size_t kMaxLineNumber = 1024;
 constexpr std::size_t kMaxEntries = 64;
 constexpr std::int64_t kDwordMax = std::numeric_limits<DWORD>::max();
 constexpr std::int64_t kLongMax = std::numeric_limits<LONG>::max();
@@ -142,8 +144,8 @@ public:
 
     void Read(const toml::table& root, DeviceModel& model) {
         CheckKeys(root,
-                  {"language", "owner", "active_profile", "screen", "platform", "os", "bluetooth",
-                   "battery", "memory", "processor", "line", "profile"},
+                  {"language", "owner", "uptime_ms", "active_profile", "screen", "platform", "os",
+                   "bluetooth", "battery", "memory", "processor", "line", "profile"},
                   "");
         if (const toml::node* node = Utf8(root, "language", "language", model.language)) {
             const bool tag = !model.language.empty() && model.language.size() <= 35 &&
@@ -154,6 +156,7 @@ public:
             if (!tag) Fail(node->source(), "language must be a language tag such as \"zh-CN\"");
         }
         Text(root, "owner", "owner", model.owner);
+        Integer(root, "uptime_ms", "uptime_ms", model.uptimeMs, 0, kDwordMax);
         ReadScreen(root, model.screen);
         ReadPlatform(root, model);
         ReadOs(root, model.os);
@@ -266,11 +269,11 @@ private:
                    "store_free"},
                   "memory.");
         const auto* totalPhys =
-            Integer(*table, "total_phys", "memory.total_phys", memory.totalPhys, 1, kDwordMax);
+            Integer(*table, "total_phys", "memory.total_phys", memory.totalPhys, 0, kDwordMax);
         const auto* availPhys =
             Integer(*table, "avail_phys", "memory.avail_phys", memory.availPhys, 0, kDwordMax);
         const auto* totalVirtual = Integer(*table, "total_virtual", "memory.total_virtual",
-                                           memory.totalVirtual, 1, kDwordMax);
+                                           memory.totalVirtual, 0, kDwordMax);
         const auto* availVirtual = Integer(*table, "avail_virtual", "memory.avail_virtual",
                                            memory.availVirtual, 0, kDwordMax);
         const auto* storeSize =
@@ -336,8 +339,9 @@ private:
             Text(table, "manufacturer", p + "manufacturer", line.manufacturer);
             Text(table, "model", p + "model", line.model);
             Text(table, "revision", p + "revision", line.revision);
-            Text(table, "serial_number", p + "serial_number", line.serialNumber);
-            Text(table, "subscriber_number", p + "subscriber_number", line.subscriberNumber);
+            Text(table, "serial_number", p + "serial_number", line.serialNumber, kMaxLineNumber);
+            Text(table, "subscriber_number", p + "subscriber_number", line.subscriberNumber,
+                 kMaxLineNumber);
             if (error_) return;
             if (line.apiLow > line.apiHigh) {
                 const toml::node* node = high != nullptr ? high : low;
@@ -506,6 +510,10 @@ std::string WriteDeviceModel(const DeviceModel& m) {
             TomlString(m.language));
     w.Field("The owner's name, as the phone's owner settings keep it.", "owner",
             TomlString(m.owner));
+    w.Field(
+        "Milliseconds the phone has been up when a run starts, as GetTickCount counts them; "
+        "a restart counts from 0.",
+        "uptime_ms", std::int64_t{m.uptimeMs});
     w.Field("The key of the sound profile in use at power-on, one of the [[profile]] keys below.",
             "active_profile", TomlString(m.activeProfile));
 
@@ -608,10 +616,10 @@ std::string WriteDeviceModel(const DeviceModel& m) {
         w.Field("Maker of the radio.", "manufacturer", TomlString(line.manufacturer));
         w.Field("Model of the radio.", "model", TomlString(line.model));
         w.Field("Firmware revision of the radio.", "revision", TomlString(line.revision));
-        w.Field("Serial number of the handset (the IMEI).", "serial_number",
-                TomlString(line.serialNumber));
-        w.Field("Subscriber number of the SIM (the IMSI).", "subscriber_number",
-                TomlString(line.subscriberNumber));
+        w.Field("Serial number of the handset (the IMEI), at most 1024 characters.",
+                "serial_number", TomlString(line.serialNumber));
+        w.Field("Subscriber number of the SIM (the IMSI), at most 1024 characters.",
+                "subscriber_number", TomlString(line.subscriberNumber));
     }
 
     for (const ProfileModel& profile : m.profiles) {

@@ -1,5 +1,7 @@
-// The system facts of the phone, from its current model.
+// The system facts of the phone, from its current model: metrics, platform type, version,
+// memory, store, power and processor.
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/hardware/current_model.h"
@@ -94,4 +96,72 @@ BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation) {
     std::copy_n(os.csdVersion.begin(), length, lpVersionInformation->szCSDVersion);
     lpVersionInformation->szCSDVersion[length] = 0;
     return TRUE;
+}
+
+void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
+    if (lpBuffer == nullptr) return;
+    const platform::MemoryModel& memory = platform::CurrentModel().memory;
+    *lpBuffer = MEMORYSTATUS{};
+    lpBuffer->dwLength = sizeof(MEMORYSTATUS);
+    lpBuffer->dwTotalPhys = memory.totalPhys;
+    lpBuffer->dwAvailPhys = std::min(memory.availPhys, memory.totalPhys);
+    lpBuffer->dwTotalVirtual = memory.totalVirtual;
+    lpBuffer->dwAvailVirtual = std::min(memory.availVirtual, memory.totalVirtual);
+    // The load is the share of program memory in use, rounded to a whole percent.
+    if (memory.totalPhys != 0) {
+        const std::uint64_t used = lpBuffer->dwTotalPhys - lpBuffer->dwAvailPhys;
+        lpBuffer->dwMemoryLoad =
+            static_cast<DWORD>((used * 100 + memory.totalPhys / 2) / memory.totalPhys);
+    }
+}
+
+BOOL GetStoreInformation(LPSTORE_INFORMATION lpsi) {
+    if (lpsi == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const platform::MemoryModel& memory = platform::CurrentModel().memory;
+    lpsi->dwStoreSize = memory.storeSize;
+    lpsi->dwFreeSize = std::min(memory.storeFree, memory.storeSize);
+    return TRUE;
+}
+
+BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL) {
+    if (pstatus == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const platform::BatteryModel& battery = platform::CurrentModel().battery;
+    // -1, the model's unknown life time, is BATTERY_LIFE_UNKNOWN.
+    const auto seconds = [](LONG value) { return static_cast<DWORD>(value); };
+    *pstatus = SYSTEM_POWER_STATUS_EX{};
+    pstatus->ACLineStatus = battery.acLine;
+    pstatus->BatteryFlag = battery.flag;
+    pstatus->BatteryLifePercent = battery.percent;
+    pstatus->BatteryLifeTime = seconds(battery.lifeTime);
+    pstatus->BatteryFullLifeTime = seconds(battery.fullLifeTime);
+    pstatus->BackupBatteryFlag = battery.backupFlag;
+    pstatus->BackupBatteryLifePercent = battery.backupPercent;
+    pstatus->BackupBatteryLifeTime = seconds(battery.backupLifeTime);
+    pstatus->BackupBatteryFullLifeTime = seconds(battery.backupFullLifeTime);
+    return TRUE;
+}
+
+void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
+    if (lpSystemInfo == nullptr) return;
+    const platform::ProcessorModel& processor = platform::CurrentModel().processor;
+    *lpSystemInfo = SYSTEM_INFO{};
+    lpSystemInfo->wProcessorArchitecture = processor.architecture;
+    lpSystemInfo->dwPageSize = processor.pageSize;
+    // The phone's addresses are 32-bit numbers; the program reads them back as such.
+    lpSystemInfo->lpMinimumApplicationAddress =
+        reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(processor.minimumAddress));
+    lpSystemInfo->lpMaximumApplicationAddress =
+        reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(processor.maximumAddress));
+    lpSystemInfo->dwActiveProcessorMask = processor.activeMask;
+    lpSystemInfo->dwNumberOfProcessors = processor.count;
+    lpSystemInfo->dwProcessorType = processor.type;
+    lpSystemInfo->dwAllocationGranularity = processor.allocationGranularity;
+    lpSystemInfo->wProcessorLevel = processor.level;
+    lpSystemInfo->wProcessorRevision = processor.revision;
 }

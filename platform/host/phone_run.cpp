@@ -33,6 +33,7 @@
 #include "platform/kernel/program_launch.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/thread_registry.h"
+#include "platform/kernel/tick_count.h"
 #include "platform/kernel/utf_convert.h"
 #include "platform/registry/registry_store.h"
 #include "platform/shell/phone_power.h"
@@ -240,6 +241,13 @@ std::string PhoneRun::OpenPhoneDevice() {
 std::string PhoneRun::JoinSession() {
     session_ = DeviceSession::Join(GetDevicePaths().run);
     if (!session_) return "cannot use " + GetDevicePaths().run.string();
+    // A phone of its own (not a process the phone started, nor the same phone booting again)
+    // on a device whose processes run would be a second phone with the same shell, registry
+    // and program: there is one phone per device.
+    if (!inherited_ && !boot_ && !session_->first()) {
+        session_.reset();
+        return device_.string() + ": another phone runs on this device";
+    }
     SetPhoneProcessId(inherited_ ? inherited_->processId : session_->AllocateProcessId());
     return "";
 }
@@ -254,6 +262,9 @@ std::string PhoneRun::StartClock() {
     if (inherited_) start = LocalDateTime{inherited_->localMs};
     if (boot_) start = LocalDateTime{boot_->localMs};
     Clock::Instance().Start(virtualTime ? Clock::Mode::Virtual : Clock::Mode::Real, start);
+    // A phone that boots again counts from 0; the first boot of a run may find the phone up
+    // for a while already.
+    SetTicksAtStart(boot_ ? 0 : inherited_ ? inherited_->ticks : CurrentModel().uptimeMs);
     if (virtualTime) KeepToThisCpu();
     return "";
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/host/phone_screen.h"
+#include "platform/host/process_resources.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process_launcher.h"
 #include "platform/kernel/program_launch.h"
@@ -40,9 +41,10 @@ std::string PhoneScriptTarget::Screenshot(const std::string& file) {
 }
 
 std::string PhoneScriptTarget::DumpWindows(const std::string& file) {
-    const std::string text = WindowManager::Instance().DumpWindows().dump(
-                                 2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                             "\n";
+    nlohmann::ordered_json dump = WindowManager::Instance().DumpWindows();
+    dump["resources"] = ProcessResources();
+    const std::string text =
+        dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::ofstream out(file, std::ios::binary);
     if (!(out << text) || !out.flush()) return "cannot write " + file;
     return "";

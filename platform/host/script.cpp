@@ -1,8 +1,10 @@
 #include "platform/host/script.h"
 
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
+#include "platform/kernel/utf_convert.h"
 #include "winuser.h"
 
 namespace platform {
@@ -96,13 +98,35 @@ std::string ScriptUsage() {
     return usage + "\n";
 }
 
+namespace {
+
+struct Unit {
+    const char* suffix;
+    unsigned long long ms;
+};
+constexpr Unit kUnits[] = {{"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}};
+constexpr unsigned long long kLimit = 10ULL * 365 * 24 * 3'600'000;  // ten years
+
+// A duration well written but longer than the limit.
+bool IsOverLimit(const std::string& word) {
+    std::string_view number = word;
+    for (const Unit& u : kUnits) {
+        if (word.size() > std::strlen(u.suffix) && word.ends_with(u.suffix)) {
+            number.remove_suffix(std::strlen(u.suffix));
+            break;
+        }
+    }
+    return ParseNumber(number).has_value();
+}
+
+// A script is UTF-8 text: not UTF-16 (which holds NULs), not a binary file.
+bool IsUtf8Text(const std::string& line) {
+    return line.find('\0') == std::string::npos && Utf8ToUtf16(line).has_value();
+}
+
+}  // namespace
+
 std::optional<unsigned long long> ParseDuration(const std::string& word) {
-    struct Unit {
-        const char* suffix;
-        unsigned long long ms;
-    };
-    constexpr Unit kUnits[] = {{"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}};
-    constexpr unsigned long long kLimit = 10ULL * 365 * 24 * 3'600'000;  // ten years
     for (const Unit& u : kUnits) {
         const std::string_view suffix = u.suffix;
         if (word.size() > suffix.size() && word.ends_with(suffix)) {
@@ -128,6 +152,9 @@ ScriptParse ParseScript(std::istream& in, const std::string& name) {
     };
     while (std::getline(in, line)) {
         ++number;
+        // Editors that save UTF-8 with a byte-order mark put it before the first line.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (!IsUtf8Text(line)) return fail("the script is not UTF-8 text");
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
@@ -137,6 +164,8 @@ ScriptParse ParseScript(std::istream& in, const std::string& name) {
         if (verb == "wait") {
             if (words.size() != 2) return fail("wait takes one duration");
             const auto ms = ParseDuration(words[1]);
+            if (!ms && IsOverLimit(words[1]))
+                return fail("duration \"" + words[1] + "\" is longer than ten years (87600h)");
             if (!ms) return fail("bad duration \"" + words[1] + "\"");
             c.kind = ScriptCommand::Kind::Wait;
             c.milliseconds = *ms;

@@ -66,3 +66,20 @@ using PNOTIFYICONDATA = NOTIFYICONDATAW*;
 
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATAW lpdata);
 #define Shell_NotifyIconW Shell_NotifyIcon
+
+// Shortcuts: a file of one line, "N#TARGET" (N the length of TARGET), TARGET a path or a
+// path in double quotes followed by its arguments, stored as given. SHCreateShortcut fails
+// when szShortcut exists already (ERROR_ALREADY_EXISTS) or cannot be written; a target of
+// more than 1024 characters is refused. Each shortcut made or deleted is a `shortcut` event.
+BOOL SHCreateShortcut(LPWSTR szShortcut, LPWSTR szTarget);
+#define SHCreateShortcutW SHCreateShortcut
+
+// The shell's folders, in lpszPath (MAX_PATH characters), without a final backslash:
+// CSIDL_STARTUP "\Windows\Startup", CSIDL_STARTMENU "\Windows\Start Menu", CSIDL_WINDOWS
+// "\Windows". With fCreate a folder that is missing is made; without it a missing folder
+// fails. Any other folder id fails with ERROR_INVALID_PARAMETER.
+#define CSIDL_STARTUP 0x0007
+#define CSIDL_STARTMENU 0x000B
+#define CSIDL_WINDOWS 0x0024
+BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPWSTR lpszPath, int nFolder, BOOL fCreate);
+#define SHGetSpecialFolderPathW SHGetSpecialFolderPath

@@ -61,3 +61,98 @@ static_assert(sizeof(OSVERSIONINFOW) == 276);
 
 BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
 #define GetVersionEx GetVersionExW
+
+// Memory: program memory (physical), the address space of a process (virtual), and the
+// object store. The phone has no page file; its fields are 0.
+struct MEMORYSTATUS {
+    DWORD dwLength = 0;
+    DWORD dwMemoryLoad = 0;  // percent of program memory in use, 0-100
+    DWORD dwTotalPhys = 0;
+    DWORD dwAvailPhys = 0;
+    DWORD dwTotalPageFile = 0;
+    DWORD dwAvailPageFile = 0;
+    DWORD dwTotalVirtual = 0;
+    DWORD dwAvailVirtual = 0;
+};
+using LPMEMORYSTATUS = MEMORYSTATUS*;
+
+// Fills the whole record (dwLength included) from the phone's memory; null does nothing.
+void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
+
+struct STORE_INFORMATION {
+    DWORD dwStoreSize = 0;  // bytes of the object store
+    DWORD dwFreeSize = 0;
+};
+using LPSTORE_INFORMATION = STORE_INFORMATION*;
+
+// FALSE with ERROR_INVALID_PARAMETER for null.
+BOOL GetStoreInformation(LPSTORE_INFORMATION lpsi);
+
+// Power: the mains and the two batteries.
+#define AC_LINE_OFFLINE 0x00
+#define AC_LINE_ONLINE 0x01
+#define AC_LINE_BACKUP_POWER 0x02
+#define AC_LINE_UNKNOWN 0xFF
+#define BATTERY_FLAG_HIGH 0x01
+#define BATTERY_FLAG_LOW 0x02
+#define BATTERY_FLAG_CRITICAL 0x04
+#define BATTERY_FLAG_CHARGING 0x08
+#define BATTERY_FLAG_NO_BATTERY 0x80
+#define BATTERY_FLAG_UNKNOWN 0xFF
+#define BATTERY_PERCENTAGE_UNKNOWN 0xFF
+#define BATTERY_LIFE_UNKNOWN 0xFFFFFFFFu
+
+struct SYSTEM_POWER_STATUS_EX {
+    BYTE ACLineStatus = 0;
+    BYTE BatteryFlag = 0;
+    BYTE BatteryLifePercent = 0;
+    BYTE Reserved1 = 0;
+    DWORD BatteryLifeTime = 0;  // seconds, BATTERY_LIFE_UNKNOWN when not known
+    DWORD BatteryFullLifeTime = 0;
+    BYTE Reserved2 = 0;
+    BYTE BackupBatteryFlag = 0;
+    BYTE BackupBatteryLifePercent = 0;
+    BYTE Reserved3 = 0;
+    DWORD BackupBatteryLifeTime = 0;
+    DWORD BackupBatteryFullLifeTime = 0;
+};
+using PSYSTEM_POWER_STATUS_EX = SYSTEM_POWER_STATUS_EX*;
+
+// The phone's figures whether or not fUpdate asks for a fresh reading; FALSE for null.
+BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL fUpdate);
+
+// The processor.
+#define PROCESSOR_ARCHITECTURE_INTEL 0
+#define PROCESSOR_ARCHITECTURE_MIPS 1
+#define PROCESSOR_ARCHITECTURE_SHX 4
+#define PROCESSOR_ARCHITECTURE_ARM 5
+#define PROCESSOR_ARCHITECTURE_UNKNOWN 0xFFFF
+#define PROCESSOR_HITACHI_SH3DSP 105
+#define PROCESSOR_INTEL_386 386
+#define PROCESSOR_INTEL_486 486
+#define PROCESSOR_INTEL_PENTIUM 586
+#define PROCESSOR_INTEL_PENTIUMII 686
+#define PROCESSOR_ARM720 1824
+#define PROCESSOR_STRONGARM 2577
+#define PROCESSOR_MIPS_R4000 4000
+#define PROCESSOR_MIPS_R5000 5000
+#define PROCESSOR_HITACHI_SH3 10003
+#define PROCESSOR_HITACHI_SH4 10005
+
+struct SYSTEM_INFO {
+    WORD wProcessorArchitecture = 0;
+    WORD wReserved = 0;
+    DWORD dwPageSize = 0;
+    LPVOID lpMinimumApplicationAddress = nullptr;
+    LPVOID lpMaximumApplicationAddress = nullptr;
+    DWORD dwActiveProcessorMask = 0;
+    DWORD dwNumberOfProcessors = 0;
+    DWORD dwProcessorType = 0;
+    DWORD dwAllocationGranularity = 0;
+    WORD wProcessorLevel = 0;
+    WORD wProcessorRevision = 0;
+};
+using LPSYSTEM_INFO = SYSTEM_INFO*;
+
+// Null does nothing.
+void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo);

@@ -17,6 +17,11 @@
 int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...);
 int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 
+// The C library's formatter: the conversions of wsprintfW and %f (a double, as printf
+// writes it). Writes at most count - 1 characters and always terminates (count > 0);
+// returns the characters written, or -1 when the output was cut.
+int _snwprintf(WCHAR* buffer, std::size_t count, const WCHAR* format, ...);
+
 // The lstr* functions accept null: lstrlenW(NULL) is 0, a null string sorts first,
 // and a copy to or from null does nothing and returns NULL.
 int lstrlenW(LPCWSTR lpString);

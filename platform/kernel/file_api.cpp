@@ -15,7 +15,9 @@
 #include "platform/kernel/file_name_match.h"
 #include "platform/kernel/file_search.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/host_temp_file.h"
 #include "platform/kernel/phone_path.h"
+#include "platform/kernel/shortcut_file.h"
 #include "winbase.h"
 
 #ifndef ERROR_SHARING_VIOLATION
@@ -150,8 +152,7 @@ BOOL CopyHostFile(const std::filesystem::path& from, const std::filesystem::path
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return Fail(ErrorFromErrno(errno));
     if (!S_ISREG(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
 
-    std::string temp =
-        (to.parent_path() / (std::string(platform::kHostTempPrefix) + "XXXXXX")).string();
+    std::string temp = platform::HostTempPattern(to.parent_path());
     FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
     if (out.get() < 0) return Fail(ErrorFromErrno(errno));
     int error = 0;
@@ -227,7 +228,14 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     struct stat st {};
     if (::lstat(file.host.c_str(), &st) != 0) return Fail(ERROR_FILE_NOT_FOUND);
     if (IsReadOnly(st)) return Fail(ERROR_ACCESS_DENIED);
+    const bool shortcut = platform::IsShortcutName(lpFileName);
+    std::optional<std::u16string> target;
+    if (shortcut) {
+        if (const auto contents = platform::ReadShortcutFile(file.host))
+            target = platform::ShortcutFileTarget(*contents);
+    }
     if (::unlink(file.host.c_str()) != 0) return Fail(ErrorFromErrno(errno));
+    if (shortcut) platform::LogShortcutEvent("delete", lpFileName, target);
     return TRUE;
 }
 

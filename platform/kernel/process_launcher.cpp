@@ -86,6 +86,12 @@ void ProcessLauncher::Reap(int hostPid, Launch launch) {
                                    running_[launch.processId] = false;
                                    exitCodes_[launch.processId] = code;
                                    unended_.pop_front();
+                                   ended_.push_back(launch.processId);
+                                   if (ended_.size() > kEndsKept) {
+                                       running_.erase(ended_.front());
+                                       exitCodes_.erase(ended_.front());
+                                       ended_.pop_front();
+                                   }
                                });
 }
 

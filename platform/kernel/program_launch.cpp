@@ -8,6 +8,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_session.h"
 #include "platform/kernel/process_launcher.h"
+#include "platform/kernel/tick_count.h"
 #include "platform/kernel/utf_convert.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ ProgramLaunchSettings g_settings;
 
 constexpr const char* kProcessVar = "ORLIVAN_PHONE_PROCESS";
 constexpr const char* kClockVar = "ORLIVAN_PHONE_CLOCK";
+constexpr const char* kTicksVar = "ORLIVAN_PHONE_TICKS";
 constexpr const char* kEventsVar = "ORLIVAN_PHONE_EVENTS";
 
 }  // namespace
@@ -42,6 +44,7 @@ std::optional<DWORD> StartProgramProcess(std::u16string_view phonePath,
     launch.environment.push_back(std::string(kClockVar) + "=" +
                                  (clock.IsVirtual() ? "virtual " : "real ") +
                                  std::to_string(clock.LocalNow().ms));
+    launch.environment.push_back(std::string(kTicksVar) + "=" + std::to_string(TickCount()));
     launch.environment.push_back(std::string(kEventsVar) + "=" + EventLog::Instance().target());
     if (!ProcessLauncher::Instance().Start(launch)) return std::nullopt;
     return launch.processId;
@@ -67,6 +70,11 @@ std::optional<InheritedLaunch> ReadInheritedLaunch() {
     if (std::from_chars(c.data(), c.data() + c.size(), inherited.localMs).ec != std::errc())
         return std::nullopt;
     if (const char* events = std::getenv(kEventsVar)) inherited.events = events;
+    // Without a readable count the child's ticks start from 0, as before a boot.
+    if (const char* ticks = std::getenv(kTicksVar)) {
+        const std::string_view t = ticks;
+        std::from_chars(t.data(), t.data() + t.size(), inherited.ticks);
+    }
     return inherited;
 }
 

@@ -33,6 +33,7 @@ struct InheritedLaunch {
     DWORD processId = 0;
     bool virtualClock = false;
     std::int64_t localMs = 0;  // the phone's local time when the parent started it
+    DWORD ticks = 0;           // the parent's GetTickCount then
     std::string events;        // the parent's event log target, "" for none
 };
 std::optional<InheritedLaunch> ReadInheritedLaunch();

@@ -1,6 +1,8 @@
 // The phone's string functions over UTF-16, thin wrappers of the formatter and case mapping.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "platform/kernel/character_case.h"
 #include "platform/kernel/wide_format.h"
@@ -54,6 +56,20 @@ int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...) {
     const int written = wvsprintfW(lpOut, lpFmt, args);
     va_end(args);
     return written;
+}
+
+int _snwprintf(WCHAR* buffer, std::size_t count, const WCHAR* format, ...) {
+    if (buffer == nullptr || count == 0) return -1;
+    // One character of room more than the caller's tells a cut output from one that fits.
+    std::vector<WCHAR> room(count + 1);
+    va_list args;
+    va_start(args, format);
+    const std::size_t written = platform::FormatWide(room.data(), room.size(), format, args, true);
+    va_end(args);
+    const std::size_t kept = std::min(written, count - 1);
+    std::copy_n(room.data(), kept, buffer);
+    buffer[kept] = 0;
+    return written > kept ? -1 : static_cast<int>(kept);
 }
 
 int lstrlenW(LPCWSTR lpString) {

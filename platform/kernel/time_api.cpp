@@ -1,5 +1,6 @@
 // Sleep, tick counts and the local time, all on the phone's one clock.
 #include "platform/kernel/clock.h"
+#include "platform/kernel/tick_count.h"
 #include "winbase.h"
 
 void Sleep(DWORD dwMilliseconds) {
@@ -12,7 +13,7 @@ void Sleep(DWORD dwMilliseconds) {
         lock, [] { return false; }, deadline);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(platform::Clock::Instance().Now()); }
+DWORD GetTickCount() { return platform::TickCount(); }
 
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     if (lpSystemTime == nullptr) return;

@@ -1,5 +1,8 @@
 #include "platform/kernel/wide_format.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -116,9 +119,33 @@ std::uint64_t ReadUnsigned(std::va_list& args, Size size) {
     }
 }
 
+// %f as the C library writes it: the precision (6 by default), the width, '-' and '0'.
+void PutFixed(BoundedWriter& w, const Conversion& conversion, double value) {
+    // Precision is bounded as widths are: more digits than the output holds change nothing.
+    const int precision = conversion.hasPrecision
+                              ? static_cast<int>(std::min<std::size_t>(conversion.precision, 400))
+                              : 6;
+    if (std::isnan(value) || std::isinf(value)) {
+        const std::u16string_view text = std::isnan(value) ? u"nan" : value < 0 ? u"-inf" : u"inf";
+        PutPadded(w, conversion, text);
+        return;
+    }
+    // Room for 309 digits before the point, the point, the precision and the sign.
+    char digits[768];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    if (result.ec != std::errc()) return;
+    std::u16string body(digits, result.ptr);
+    if (conversion.zeroPad && !conversion.leftAlign && conversion.width > body.size()) {
+        const std::size_t sign = body[0] == u'-' ? 1 : 0;
+        body.insert(sign, conversion.width - body.size(), u'0');
+    }
+    PutPadded(w, conversion, body);
+}
+
 // One conversion starting after its '%'. Returns false, reading no argument, when the
 // text is no conversion this formatter knows; p is then left where it started.
-bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
+bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args, bool floats) {
     const char16_t* q = p;
     Conversion conversion;
     for (;; ++q) {
@@ -169,6 +196,10 @@ bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
         case u'X':
             PutNumber(w, conversion, false, ReadUnsigned(args, conversion.size), 16, type == u'X');
             break;
+        case u'f':
+            if (!floats) return false;
+            PutFixed(w, conversion, va_arg(args, double));
+            break;
         case u'c':
         case u'C': {
             const bool isNarrow = type == u'C' ? !wide : narrow;
@@ -211,7 +242,7 @@ bool Convert(BoundedWriter& w, const char16_t*& p, std::va_list& args) {
 }  // namespace
 
 std::size_t FormatWide(char16_t* out, std::size_t capacity, const char16_t* format,
-                       std::va_list args) {
+                       std::va_list args, bool floats) {
     if (out == nullptr || capacity == 0) return 0;
     BoundedWriter w(out, capacity - 1);
     // A copy of our own: a va_list parameter may be a pointer, which a reference cannot bind.
@@ -229,7 +260,7 @@ std::size_t FormatWide(char16_t* out, std::size_t capacity, const char16_t* form
                 w.Put(*p++);
                 continue;
             }
-            if (Convert(w, p, ap)) continue;
+            if (Convert(w, p, ap, floats)) continue;
             // Not a conversion: the '%' and the text up to and including the letter
             // that ended it stand as they are.
             w.Put(u'%');

@@ -4,6 +4,8 @@
 
 #include "platform/hardware/current_model.h"
 #include "platform/kernel/file_name_match.h"
+#include "platform/registry/registry_session.h"
+#include "platform/registry/registry_value_make.h"
 #include "winreg.h"
 
 namespace platform {
@@ -50,7 +52,18 @@ bool Write(const ProfileModel& profile, bool onlyIfAbsent) {
 
 }  // namespace
 
-bool WriteSoundCategoryVolumes(const ProfileModel& profile) { return Write(profile, false); }
+void AddSoundCategoryVolumes(const ProfileModel& profile, RegistryBatch* batch) {
+    const RegistryKeyId user = RegistryStore::RootId(RegistryRoot::CurrentUser);
+    for (const Category& category : kCategories) {
+        batch->SetValue(user, category.key, DwordValue(u"InitVol", profile.*category.volume));
+    }
+}
+
+bool WriteSoundCategoryVolumes(const ProfileModel& profile) {
+    RegistryBatch batch;
+    AddSoundCategoryVolumes(profile, &batch);
+    return ApplyToRegistry(batch);
+}
 
 bool SeedSoundCategoryVolumes() {
     const DeviceModel& model = CurrentModel();

@@ -32,6 +32,7 @@ LONG ToWin32(RegistryError error) {
         case RegistryError::KeyDeleted:
             return ERROR_KEY_DELETED;
         case RegistryError::BadPath:
+        case RegistryError::TooDeep:
             return ERROR_BAD_PATHNAME;
         case RegistryError::InvalidName:
             return ERROR_INVALID_PARAMETER;

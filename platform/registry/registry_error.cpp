@@ -14,8 +14,10 @@ const char* RegistryErrorText(RegistryError error) {
             return "the key was deleted";
         case RegistryError::BadPath:
             return "bad key path";
+        case RegistryError::TooDeep:
+            return "the key would lie more than 512 levels deep";
         case RegistryError::InvalidName:
-            return "bad value name";
+            return "bad value name (a value name has at most 16383 characters)";
         case RegistryError::AccessDenied:
             return "a root key cannot be deleted";
         case RegistryError::CantOpen:

@@ -9,6 +9,7 @@ enum class RegistryError {
     NoMoreItems,   // an enumeration index past the end
     KeyDeleted,    // the key of an open handle was deleted meanwhile
     BadPath,       // an empty or over-long part in a key path
+    TooDeep,       // a key more than RegistryStore::kMaxKeyDepth levels below its root
     InvalidName,   // a value name that cannot be stored
     AccessDenied,  // the root keys cannot be deleted
     CantOpen,      // registry.db cannot be opened or created

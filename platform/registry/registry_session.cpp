@@ -25,6 +25,12 @@ std::shared_ptr<RegistryStore> RegistrySession::Store(RegistryError* error) {
     return store_;
 }
 
+bool ApplyToRegistry(const RegistryBatch& batch) {
+    RegistryError error = RegistryError::None;
+    const std::shared_ptr<RegistryStore> store = RegistrySession::Instance().Store(&error);
+    return store != nullptr && store->Apply(batch) == RegistryError::None;
+}
+
 void RegistrySession::Release() {
     std::lock_guard guard(lock_);
     store_.reset();

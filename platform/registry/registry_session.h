@@ -27,4 +27,8 @@ private:
     std::shared_ptr<RegistryStore> store_;
 };
 
+// The platform's own change of several keys at once, in one transaction on this process's
+// registry: all of it is kept, or none. False when the registry fails.
+bool ApplyToRegistry(const RegistryBatch& batch);
+
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/registry/registry_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -48,6 +50,11 @@ PRAGMA application_id = 1330793558;
 PRAGMA user_version = 1;
 )sql";
 
+// The number of keys from a root down to ?1 (0 for a root).
+constexpr const char* kKeyDepth =
+    "WITH RECURSIVE up(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT k.parent, up.depth + 1 "
+    "FROM reg_key k JOIN up ON k.id = up.id WHERE k.parent != 0) SELECT max(depth) FROM up";
+
 // The subtree of ?1, the key itself included.
 #define ORLIVAN_SUBTREE                                                                       \
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t " \
@@ -76,6 +83,28 @@ std::optional<std::string> CheckHeader(const std::filesystem::path& file) {
         return "file is not a database";
     }
     return std::nullopt;
+}
+
+// Whether the database's folder lies on a file system mounted read-only.
+bool OnReadOnlyDisk(sqlite3* db) {
+    const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    if (name == nullptr || name[0] == '\0') return false;
+    struct statvfs disk {};
+    const std::string folder = std::filesystem::path(name).parent_path().string();
+    return ::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+}
+
+// SQLite says "disk I/O error" or "unable to open database file" where its user needs to
+// know that the disk is full or cannot be written.
+std::string FailureText(sqlite3* db, int code) {
+    const int primary = code & 0xFF;
+    // The errno of the last failed system call: the cause only of a failure of the disk.
+    const bool disk = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    const int system = disk && db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || system == ENOSPC) return "no space left on the device";
+    if (system == EROFS || primary == SQLITE_READONLY || (disk && OnReadOnlyDisk(db)))
+        return "the device is read-only";
+    return sqlite3_errstr(code);
 }
 
 void CloseDb(sqlite3* db) {
@@ -109,11 +138,13 @@ enum class Schema { Empty, Ours, Foreign };
 
 // Reads the database as it stands (a damaged one fails here) and tells whose it is.
 // On failure *reason says why.
-bool Inspect(sqlite3* db, Schema* schema, std::string* reason) {
+// `thorough` also checks that every index agrees with its table (linear in the file's size):
+// a damaged index passes the quick check.
+bool Inspect(sqlite3* db, bool thorough, Schema* schema, std::string* reason) {
     std::string check;
-    int rc = QueryText(db, "PRAGMA quick_check", &check);
+    int rc = QueryText(db, thorough ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) {
-        *reason = sqlite3_errstr(rc);
+        *reason = FailureText(db, rc);
         return false;
     }
     if (check != "ok") {
@@ -134,7 +165,7 @@ bool Inspect(sqlite3* db, Schema* schema, std::string* reason) {
                       &ours);
     }
     if (rc != SQLITE_OK) {
-        *reason = sqlite3_errstr(rc);
+        *reason = FailureText(db, rc);
         return false;
     }
     if (tables == 0 && application == 0 && version == 0) {
@@ -158,13 +189,14 @@ struct RegistryStore::Connection {
     SqliteStatement begin, commit, rollback;
     SqliteStatement childKey, insertKey, keyExists;
     SqliteStatement getValue, upsertValue, deleteValue, listValues, valueAt;
-    SqliteStatement listSubkeys, subkeyAt;
+    SqliteStatement listSubkeys, subkeyAt, keyDepth;
     SqliteStatement deleteTreeValues, deleteTreeKeys;
 
     ~Connection() {
-        for (SqliteStatement* s : {&begin, &commit, &rollback, &childKey, &insertKey, &keyExists,
-                                   &getValue, &upsertValue, &deleteValue, &listValues, &valueAt,
-                                   &listSubkeys, &subkeyAt, &deleteTreeValues, &deleteTreeKeys}) {
+        for (SqliteStatement* s :
+             {&begin, &commit, &rollback, &childKey, &insertKey, &keyExists, &getValue,
+              &upsertValue, &deleteValue, &listValues, &valueAt, &listSubkeys, &subkeyAt, &keyDepth,
+              &deleteTreeValues, &deleteTreeKeys}) {
             s->Finalize();
         }
         CloseDb(db);
@@ -190,6 +222,7 @@ struct RegistryStore::Connection {
             {&listSubkeys, "SELECT name FROM reg_key WHERE parent = ?1 ORDER BY fold, id"},
             {&subkeyAt,
              "SELECT name FROM reg_key WHERE parent = ?1 ORDER BY fold, id LIMIT 1 OFFSET ?2"},
+            {&keyDepth, kKeyDepth},
             {&deleteTreeValues, "DELETE FROM reg_value WHERE key IN (" ORLIVAN_SUBTREE ")"},
             {&deleteTreeKeys, "DELETE FROM reg_key WHERE id IN (" ORLIVAN_SUBTREE ")"},
         };
@@ -240,17 +273,18 @@ private:
     bool open_ = false;
 };
 
-bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts) {
+RegistryError SplitPath(std::u16string_view path, std::vector<std::u16string_view>* parts) {
     parts->clear();
-    if (path.empty()) return true;
+    if (path.empty()) return RegistryError::None;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = path.find(u'\\', start);
         const std::u16string_view part = path.substr(
             start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
-        if (part.empty() || part.size() > kMaxKeyNameLength) return false;
+        if (part.empty() || part.size() > kMaxKeyNameLength) return RegistryError::BadPath;
+        if (parts->size() == RegistryStore::kMaxKeyDepth) return RegistryError::TooDeep;
         parts->push_back(part);
-        if (end == std::u16string_view::npos) return true;
+        if (end == std::u16string_view::npos) return RegistryError::None;
         start = end + 1;
     }
 }
@@ -288,7 +322,7 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(const std::filesystem::path& 
 
     Schema schema = Schema::Empty;
     std::string reason;
-    if (!Inspect(db, &schema, &reason)) {
+    if (!Inspect(db, false, &schema, &reason)) {
         why = RegistryError::Unreadable;
         return fail(reason);
     }
@@ -296,7 +330,7 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(const std::filesystem::path& 
     // Only a database known to be ours, or an empty one, is ever written to.
     std::string mode;
     rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
-    if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return fail(FailureText(db, rc));
     if (mode != "wal") return fail("cannot use a write-ahead journal");
     rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
@@ -306,7 +340,7 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(const std::filesystem::path& 
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            std::string message = sqlite3_errmsg(db);
+            std::string message = FailureText(db, rc);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return fail(message);
         }
@@ -325,13 +359,14 @@ std::optional<std::string> RegistryStore::Check(const std::filesystem::path& fil
     const int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        const std::string reason = FailureText(db, rc);
         CloseDb(db);
-        return file.string() + ": " + sqlite3_errstr(rc);
+        return file.string() + ": " + reason;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Schema schema = Schema::Empty;
     std::string reason;
-    const bool ok = Inspect(db, &schema, &reason);
+    const bool ok = Inspect(db, true, &schema, &reason);
     CloseDb(db);
     if (!ok) return file.string() + ": " + reason;
     return std::nullopt;
@@ -354,7 +389,7 @@ std::string RegistryStore::LastMessage() const {
 }
 
 RegistryError RegistryStore::Fail(RegistryError error, int code) {
-    lastMessage_ = sqlite3_errstr(code);
+    lastMessage_ = FailureText(db_->db, code);
     if (IsDatabaseFailure(code)) return RegistryError::Unreadable;
     return error;
 }
@@ -363,11 +398,13 @@ RegistryError RegistryStore::Resolve(RegistryKeyId parent, std::u16string_view p
                                      RegistryKeyId* key, bool* created) {
     if (created != nullptr) *created = false;
     std::vector<std::u16string_view> parts;
-    if (!SplitPath(path, &parts)) return RegistryError::BadPath;
+    if (const RegistryError e = SplitPath(path, &parts); e != RegistryError::None) return e;
     if (const RegistryError e = LiveKeyOr(parent, RegistryError::None); e != RegistryError::None)
         return e;
     RegistryKeyId current = parent;
-    for (const std::u16string_view part : parts) {
+    bool depthChecked = false;
+    for (std::size_t level = 0; level < parts.size(); ++level) {
+        const std::u16string_view part = parts[level];
         const std::string fold = regtext::FoldToUtf8(part);
         StatementUse child(db_->childKey);
         child->Bind(1, current);
@@ -379,6 +416,15 @@ RegistryError RegistryStore::Resolve(RegistryKeyId parent, std::u16string_view p
         }
         if (rc != SQLITE_DONE) return Fail(RegistryError::ReadFailed, rc);
         if (!create) return RegistryError::NotFound;
+        if (!depthChecked) {
+            std::int64_t depth = 0;
+            if (const RegistryError e = KeyDepth(current, &depth); e != RegistryError::None)
+                return e;
+            if (depth + static_cast<std::int64_t>(parts.size() - level) >
+                static_cast<std::int64_t>(kMaxKeyDepth))
+                return RegistryError::TooDeep;
+            depthChecked = true;
+        }
         StatementUse insert(db_->insertKey);
         insert->Bind(1, current);
         insert->Bind(2, regtext::ToUtf8(part));
@@ -389,6 +435,15 @@ RegistryError RegistryStore::Resolve(RegistryKeyId parent, std::u16string_view p
         if (created != nullptr) *created = true;
     }
     *key = current;
+    return RegistryError::None;
+}
+
+RegistryError RegistryStore::KeyDepth(RegistryKeyId key, std::int64_t* depth) {
+    StatementUse up(db_->keyDepth);
+    up->Bind(1, key);
+    const int rc = up->Step();
+    if (rc != SQLITE_ROW) return Fail(RegistryError::ReadFailed, rc);
+    *depth = up->ColumnInt(0);
     return RegistryError::None;
 }
 

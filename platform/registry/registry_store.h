@@ -29,6 +29,10 @@ enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
 // (or exec): a connection does not survive fork.
 class RegistryStore {
 public:
+    // The deepest a key may lie below its root, as on the desktop system: a deeper path is
+    // refused (TooDeep) by every write, so that tools walking the tree stay bounded.
+    static constexpr std::size_t kMaxKeyDepth = 512;
+
     // Null, with the reason in *error ("<file>: file is not a database"), when the file
     // cannot be used; *code is Unreadable for a file that is not a sound registry, CantOpen
     // when it cannot be opened at all. A missing file is created (its folder must exist).
@@ -36,7 +40,9 @@ public:
     static std::shared_ptr<RegistryStore> Open(const std::filesystem::path& file,
                                                std::string* error, RegistryError* code = nullptr);
     // The same test without keeping the file open or creating it: nullopt when the file is
-    // absent or usable, else one line "<file>: <reason>".
+    // absent or usable, else one line "<file>: <reason>". It is the thorough one, indexes
+    // included (Open checks only the pages), and is run once where a registry comes into
+    // use: at the phone's power-on and by each registry tool command.
     static std::optional<std::string> Check(const std::filesystem::path& file);
 
     ~RegistryStore();
@@ -93,6 +99,8 @@ private:
     };
     RegistryError ApplyChange(const RegistryBatch::Change& change, WriteTarget* target);
     RegistryError DeleteTree(RegistryKeyId key);
+    // How many levels below its root `key` lies. Lock held.
+    RegistryError KeyDepth(RegistryKeyId key, std::int64_t* depth);
     RegistryError Fail(RegistryError error, int code);
     // `whenLive` if `key` still exists, KeyDeleted if it does not. Lock held.
     RegistryError LiveKeyOr(RegistryKeyId key, RegistryError whenLive);

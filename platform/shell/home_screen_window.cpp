@@ -5,6 +5,7 @@
 #include "platform/hardware/current_model.h"
 #include "platform/shell/menu_bar_window.h"
 #include "platform/shell/shell_layout.h"
+#include "platform/shell/start_menu.h"
 #include "platform/shell/window_facts.h"
 #include "platform/user/window_painter.h"
 #include "sysinfoapi.h"
@@ -97,7 +98,9 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_COMMAND:
-            return 0;  // "开始" and "联系人" have no programs behind them here
+            // The Start menu's rows; "联系人" has no program behind it here.
+            RunStartMenuCommand(LOWORD(wParam));
+            return 0;
         case WM_DESTROY:
             KillTimer(hwnd, kMinuteTimer);
             return 0;
@@ -111,6 +114,8 @@ SoftKeyBarTemplate HomeBar() {
     SoftKey start;
     start.command = kStartCommand;
     start.text = u"开始";
+    start.dropDown = true;
+    start.readPopup = StartMenuEntries;
     SoftKey contacts;
     contacts.command = kContactsCommand;
     contacts.text = u"联系人";

@@ -7,6 +7,8 @@
 #include "platform/kernel/file_name_match.h"
 #include "platform/kernel/utf_convert.h"
 #include "platform/mm/sound_categories.h"
+#include "platform/registry/registry_session.h"
+#include "platform/registry/registry_value_make.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/window_facts.h"
 #include "winreg.h"
@@ -18,18 +20,14 @@ namespace {
 
 constexpr const char16_t* kProfilesKey = u"ControlPanel\\Profiles";
 constexpr const char16_t* kOwnerKey = u"ControlPanel\\Owner";
+// Set in the transaction that completes the model's profiles.
+constexpr const char16_t* kSeededMark = u"SeededProfiles";
 
-// A key of HKEY_CURRENT_USER, closed when it goes.
+// A key of HKEY_CURRENT_USER opened for reading, closed when it goes. Writes go in batches.
 class Key {
 public:
-    Key(const std::u16string& path, bool create) {
-        if (create) {
-            DWORD disposition = 0;
-            RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key_, &disposition);
-        } else {
-            RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key_);
-        }
+    explicit Key(const std::u16string& path) {
+        RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key_);
     }
     ~Key() {
         if (key_ != nullptr) RegCloseKey(key_);
@@ -63,15 +61,6 @@ public:
             return {};
         return buffer;
     }
-    bool SetDword(const char16_t* name, DWORD value) {
-        return RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                              sizeof value) == ERROR_SUCCESS;
-    }
-    bool SetText(const char16_t* name, const std::u16string& value) {
-        return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                              static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))) ==
-               ERROR_SUCCESS;
-    }
 
 private:
     HKEY key_ = nullptr;
@@ -85,33 +74,44 @@ std::u16string ProfilePath(const std::u16string& key) {
 
 bool SeedProfileRegistry() {
     const DeviceModel& model = CurrentModel();
-    bool ok = true;
-    // Only a phone without profiles gets the model's: one the user has pared down stays so.
-    const bool none = ReadProfiles().empty();
-    for (const ProfileModel& profile : none ? model.profiles : std::vector<ProfileModel>{}) {
-        Key key(ProfilePath(profile.key), true);
-        if (!key.open()) {
-            ok = false;
-            continue;
+    const RegistryKeyId user = RegistryStore::RootId(RegistryRoot::CurrentUser);
+    // Everything in one transaction: a phone killed while seeding has all of it or none.
+    RegistryBatch batch;
+    bool seeded = false;
+    bool active = false;
+    {
+        Key profiles(kProfilesKey);
+        seeded = profiles.open() && profiles.Has(kSeededMark);
+        active = profiles.open() && profiles.Has(u"ActiveProfile");
+        if (!profiles.open()) batch.CreateKey(user, kProfilesKey);
+    }
+    // Until the model's set has been written whole once, each power-on completes it (an
+    // older phone may have been killed half-way); after that, a set the user has pared down
+    // stays so.
+    if (!seeded) {
+        for (const ProfileModel& profile : model.profiles) {
+            const std::u16string path = ProfilePath(profile.key);
+            Key key(path);
+            if (!key.open() || !key.Has(u"Order"))
+                batch.SetValue(user, path, DwordValue(u"Order", profile.order));
+            if (!key.open() || !key.Has(u"LocName"))
+                batch.SetValue(user, path, TextValue(u"LocName", profile.name));
         }
-        if (!key.Has(u"Order")) ok = key.SetDword(u"Order", profile.order) && ok;
-        if (!key.Has(u"LocName")) ok = key.SetText(u"LocName", profile.name) && ok;
+        batch.SetValue(user, kProfilesKey, DwordValue(kSeededMark, 1));
     }
-    Key profiles(kProfilesKey, true);
-    if (!profiles.open()) return false;
-    if (!profiles.Has(u"ActiveProfile") && !model.activeProfile.empty())
-        ok = profiles.SetText(u"ActiveProfile", model.activeProfile) && ok;
+    if (!active && !model.activeProfile.empty())
+        batch.SetValue(user, kProfilesKey, TextValue(u"ActiveProfile", model.activeProfile));
     if (!model.owner.empty()) {
-        Key owner(kOwnerKey, true);
-        if (!owner.open()) return false;
-        if (!owner.Has(u"Name")) ok = owner.SetText(u"Name", model.owner) && ok;
+        Key owner(kOwnerKey);
+        if (!owner.open() || !owner.Has(u"Name"))
+            batch.SetValue(user, kOwnerKey, TextValue(u"Name", model.owner));
     }
-    return ok;
+    return batch.empty() || ApplyToRegistry(batch);
 }
 
 std::vector<ProfileEntry> ReadProfiles() {
     std::vector<ProfileEntry> entries;
-    Key profiles(kProfilesKey, false);
+    Key profiles(kProfilesKey);
     if (!profiles.open()) return entries;
     for (DWORD i = 0;; ++i) {
         WCHAR name[MAX_PATH] = {};
@@ -119,7 +119,7 @@ std::vector<ProfileEntry> ReadProfiles() {
         if (RegEnumKeyExW(profiles.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS)
             break;
-        Key key(ProfilePath(name), false);
+        Key key(ProfilePath(name));
         const std::optional<DWORD> order = key.open() ? key.Dword(u"Order") : std::nullopt;
         if (!order) continue;
         ProfileEntry entry{name, key.Text(u"LocName"), *order};
@@ -133,19 +133,19 @@ std::vector<ProfileEntry> ReadProfiles() {
 }
 
 std::u16string ActiveProfileKey() {
-    Key profiles(kProfilesKey, false);
+    Key profiles(kProfilesKey);
     return profiles.open() ? profiles.Text(u"ActiveProfile") : std::u16string();
 }
 
 bool ApplyProfile(const ProfileEntry& profile) {
-    bool ok = true;
+    // The volumes and the name of the profile in use change together, or not at all.
+    RegistryBatch batch;
     for (const ProfileModel& known : CurrentModel().profiles) {
-        if (FileNamesEqual(known.key, profile.key)) ok = WriteSoundCategoryVolumes(known);
+        if (FileNamesEqual(known.key, profile.key)) AddSoundCategoryVolumes(known, &batch);
     }
-    {
-        Key profiles(kProfilesKey, true);
-        ok = profiles.open() && profiles.SetText(u"ActiveProfile", profile.key) && ok;
-    }
+    batch.SetValue(RegistryStore::RootId(RegistryRoot::CurrentUser), kProfilesKey,
+                   TextValue(u"ActiveProfile", profile.key));
+    const bool ok = ApplyToRegistry(batch);
     LogEvent("profile", {{"order", profile.order}, {"name", ToUtf8(profile.name)}});
     // The home screen shows the profile in use.
     if (HWND home = Shell::Instance().Home()) InvalidateRect(home, nullptr, FALSE);

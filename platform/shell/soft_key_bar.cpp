@@ -43,9 +43,12 @@ SoftKeyBar::Decision SoftKeyBar::Key(UINT vk, bool released) const {
 }
 
 void SoftKeyBar::OpenMenu(int key) {
-    std::lock_guard guard(lock_);
     if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) return;
-    menu_ = std::make_unique<PopupMenuState>(layout_.keys[static_cast<std::size_t>(key)].popup);
+    const SoftKey& soft = layout_.keys[static_cast<std::size_t>(key)];
+    // A pop-up read afresh is read outside the lock: it may look at files.
+    MenuEntries entries = soft.readPopup ? soft.readPopup() : soft.popup;
+    std::lock_guard guard(lock_);
+    menu_ = std::make_unique<PopupMenuState>(std::move(entries));
     menuKey_ = key;
 }
 

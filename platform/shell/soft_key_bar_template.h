@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct SoftKey {
     bool enabled = true;
     bool dropDown = false;  // opens `popup` instead of sending `command`
     MenuEntries popup;
+    // When set, the pop-up is read afresh each time it opens, in place of `popup`.
+    std::function<MenuEntries()> readPopup;
 };
 
 // A soft-key bar as its resources describe it: the RCDATA bar (menu id, key count, seven

@@ -311,3 +311,17 @@ LONG LineService::GetGeneralInfo(DWORD line, RadioIdentity& out) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::size_t LineService::ApplicationCount() {
+    std::lock_guard guard(lock_);
+    return apps_.size();
+}
+
+std::size_t LineService::LineCount() {
+    std::lock_guard guard(lock_);
+    return lines_.size();
+}
+
+}  // namespace platform

@@ -62,6 +62,10 @@ public:
     LONG GetRegisterStatus(DWORD line, DWORD& status);
     LONG GetGeneralInfo(DWORD line, RadioIdentity& out);
 
+    // The applications and lines open now, for the checks that callers close what they open.
+    std::size_t ApplicationCount();
+    std::size_t LineCount();
+
     // The line API versions the phone knows, highest last; and the cellular extension's.
     static const std::vector<DWORD>& ApiVersions();
     static const std::vector<DWORD>& ExtVersions();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kernel/device_session.h"
 #include "testing/phone_process.h"
 #include "testing/temp_dir.h"
 
@@ -255,6 +256,26 @@ TEST_F(PhoneStartTest, ADamagedDeviceFileOrRegistryIsNamedAndLeftAsItIs) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("registry.db"), std::string::npos) << r.err;
     EXPECT_EQ(Read(registry), std::string(4096, 'x'));
+}
+
+// One phone a device: while a phone's processes run (here: this test holds its place among
+// them), a second phone started on the device is refused in one line, and the device is as
+// it was. Registry tools beside it work on.
+TEST_F(PhoneStartTest, ASecondPhoneOnOneDeviceIsRefused) {
+    ASSERT_EQ(Phone({"--script", "/dev/null"}).status, 0);  // creates the device
+    {
+        const auto running = platform::DeviceSession::Join(device() / "run");
+        ASSERT_NE(running, nullptr);
+        const auto second = Phone({"--script", "/dev/null"});
+        EXPECT_EQ(second.status, 2);
+        EXPECT_EQ(second.err,
+                  "orlivan: " + device().string() + ": another phone runs on this device\n");
+        EXPECT_EQ(RunProcess(BuiltExecutable("orlivan-reg"),
+                             {"--device", device().string(), "add", "HKCU\\Beside", "/f"})
+                      .status,
+                  0);
+    }
+    EXPECT_EQ(Phone({"--script", "/dev/null"}).status, 0) << "the phone is gone";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "tools/reg/reg_tool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -61,6 +64,24 @@ std::string Joined(const std::vector<std::string>& words) {
         err.back() == '\n')
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "not one error line: " << err;
+}
+
+// Runs work on a thread of 256 KB of stack.
+void RunOnSmallStack(std::function<void()> work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const int rc = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            (*static_cast<std::function<void()>*>(argument))();
+            return nullptr;
+        },
+        &work);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(rc, 0);
+    pthread_join(thread, nullptr);
 }
 
 class RegToolTest : public ::testing::Test {
@@ -307,7 +328,7 @@ TEST_F(RegToolTest, ImportReadsDeletionsCommentsAndUtf16Files) {
 
 TEST_F(RegToolTest, AFileWithOneBadLineChangesNothingAndNamesTheLine) {
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* error;
     };
     const Case cases[] = {
@@ -340,6 +361,10 @@ TEST_F(RegToolTest, AFileWithOneBadLineChangesNothingAndNamesTheLine) {
          "3: expected a [key] line or a \"name\"=value line"},
         {"Windows Registry Editor Version 5.00\n[HKCU\\A]\n\"x\"=\"\xff\"\n",
          "3: the line is not valid UTF-8"},
+        // Export could not write it back.
+        {"Windows Registry Editor Version 5.00\n[HKCU\\A]\n\"a\rb\"=dword:00000001\n",
+         "3: a value name may not hold a line break"},
+        {std::string_view("\xff\xfeW\0\n\0[\0", 7), "2: the UTF-16 file ends in half a character"},
     };
     Seed();
     const std::string before =
@@ -354,6 +379,80 @@ TEST_F(RegToolTest, AFileWithOneBadLineChangesNothingAndNamesTheLine) {
     ASSERT_EQ(Tool({"export", "HKCU", file("after.reg").string()}).status, 0);
     EXPECT_EQ(ReadText(file("after.reg")), before);
     EXPECT_EQ(Tool({"import", file("absent.reg").string()}).status, 1);
+}
+
+TEST_F(RegToolTest, EveryDoorStatesItsLimit) {
+    std::string deep = "HKCU";
+    for (std::size_t i = 0; i <= RegistryStore::kMaxKeyDepth; ++i) deep += "\\k";
+    const std::string tooDeep =
+        "the key is more than 512 levels deep (the most a key may lie below its root)";
+    const std::string longName(16384, 'n');
+    const std::string header = "Windows Registry Editor Version 5.00\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;  // for import
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"add", deep}, "", deep + ": " + tooDeep},
+        {{"query", deep}, "", deep + ": " + tooDeep},
+        {{"add", "HKCU\\A", "/v", longName, "/f"},
+         "",
+         "a value name is longer than 16383 characters"},
+        {{"add", "HKCU\\A", "/v", "a\rb", "/f"}, "", "a value name may not hold a line break"},
+        {{}, header + "[" + deep + "]\n", ":2: " + tooDeep},
+        {{},
+         header + "[HKCU\\A]\n\"" + longName + "\"=dword:00000001\n",
+         ":3: a value name is longer than 16383 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> args = c.args;
+        std::string error = c.error;
+        if (args.empty()) {
+            WriteText(file("limit.reg"), c.file);
+            args = {"import", file("limit.reg").string()};
+            error = file("limit.reg").string() + error;
+        }
+        const Outcome outcome = Tool(args);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "orlivan-reg: " + error + "\n");
+    }
+    std::filesystem::create_directories(file("folder.reg"));
+    EXPECT_EQ(Tool({"import", file("folder.reg").string()}).err,
+              "orlivan-reg: cannot read " + file("folder.reg").string() +
+                  ": it is a folder, not a .reg file\n");
+}
+
+// Keys as deep as an older registry may hold, walked on a stack too small to recurse once a
+// level: query /s and export walk the tree on the heap.
+TEST_F(RegToolTest, DeepTreesAreWalkedWithoutRecursion) {
+    constexpr int kLevels = 3000;
+    Seed();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db().c_str(), &raw), SQLITE_OK);
+        const std::string chain =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kLevels) +
+            ") INSERT INTO reg_key(id, parent, name, fold) SELECT 1000 + i, CASE i WHEN 1 THEN 2 "
+            "ELSE 999 + i END, 'k', 'K' FROM n";
+        ASSERT_EQ(sqlite3_exec(raw, chain.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    Outcome query;
+    Outcome exported;
+    RunOnSmallStack([&] {
+        query = Tool({"query", "HKCU\\k", "/s"});
+        exported = Tool({"export", "HKCU\\k", file("deep.reg").string()});
+    });
+    ASSERT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(std::count(query.out.begin(), query.out.end(), '\n'), 2 * kLevels);
+    EXPECT_EQ(query.out.substr(query.out.size() - 4), "\\k\n\n");
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string text = ReadText(file("deep.reg"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), kLevels);
 }
 
 TEST_F(RegToolTest, ADamagedRegistryStopsEveryCommandWithStatusTwo) {
@@ -371,6 +470,29 @@ TEST_F(RegToolTest, ADamagedRegistryStopsEveryCommandWithStatusTwo) {
         EXPECT_EQ(outcome.err, "orlivan-reg: " + db().string() + ": file is not a database\n");
     }
     EXPECT_EQ(ReadText(db()), garbage);
+}
+
+// A file whose pages are sound but whose index is not: no command reads a partial answer
+// out of it or writes to it.
+TEST_F(RegToolTest, ADamagedIndexStopsEveryCommandWithStatusTwo) {
+    ASSERT_EQ(Tool({"add", "HKCU\\A", "/v", "BravoQQ", "/d", "x", "/f"}).status, 0);
+    std::string bytes = ReadText(db());
+    const std::size_t at = bytes.rfind("BRAVOQQ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(bytes.find("BRAVOQQ"), at) << "the name stands in the table and in the index";
+    bytes[at + 6] = 'R';
+    WriteText(db(), bytes);
+    WriteText(file("in.reg"), "Windows Registry Editor Version 5.00\n[HKCU\\B]\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"query", "HKCU\\A"},
+                                                 {"add", "HKCU\\A", "/v", "y", "/d", "z", "/f"},
+                                                 {"import", file("in.reg").string()}}) {
+        const Outcome outcome = Tool(args);
+        EXPECT_EQ(outcome.status, 2) << Joined(args);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "orlivan-reg: " + db().string() + ": database disk image is malformed\n");
+    }
+    EXPECT_EQ(ReadText(db()), bytes);
 }
 
 TEST_F(RegToolTest, TheDeviceComesFromTheEnvironmentAndIsCreatedWhenAbsent) {

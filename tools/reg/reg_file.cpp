@@ -1,11 +1,13 @@
 #include "tools/reg/reg_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/kernel/utf_convert.h"
 #include "platform/registry/registry_text.h"
 #include "tools/reg/reg_text.h"
+#include "tools/reg/reg_tree_walk.h"
 #include "winreg.h"
 
 namespace regtool {
@@ -64,7 +66,7 @@ platform::RegistryError ExportKey(platform::RegistryStore& store, const RegKeyPa
                                   std::string* problem) {
     text->append("[").append(path.ToString()).append("]\n");
     std::vector<platform::RegistryValue> values;
-    platform::RegistryError error = store.ListValues(id, &values);
+    const platform::RegistryError error = store.ListValues(id, &values);
     if (error != platform::RegistryError::None) return error;
     for (const platform::RegistryValue& value : values) {
         std::string line;
@@ -75,20 +77,6 @@ platform::RegistryError ExportKey(platform::RegistryStore& store, const RegKeyPa
         *text += line + "\n";
     }
     *text += "\n";
-    std::vector<std::u16string> names;
-    error = store.ListSubkeys(id, &names);
-    if (error != platform::RegistryError::None) return error;
-    for (const std::u16string& name : names) {
-        platform::RegistryKeyId child = 0;
-        error = store.OpenKey(id, name, &child);
-        if (error == platform::RegistryError::NotFound) continue;  // deleted meanwhile
-        if (error != platform::RegistryError::None) return error;
-        RegKeyPath childPath = path;
-        if (!childPath.path.empty()) childPath.path += u'\\';
-        childPath.path += name;
-        error = ExportKey(store, childPath, child, text, problem);
-        if (error != platform::RegistryError::None) return error;
-    }
     return platform::RegistryError::None;
 }
 
@@ -189,18 +177,18 @@ std::string_view TrimLeft(std::string_view text) {
     return text;
 }
 
-// A file saved as UTF-16 (as the desktop editor does) is read as well.
+// A file saved as UTF-16 (as the desktop editor does) is read as well. False for one that
+// ends in half a character: *text then holds the whole characters before it.
 bool ToUtf8Text(std::string_view bytes, std::string* text) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        if (bytes.size() % 2 != 0) return false;
         std::u16string units;
-        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
             units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                                   (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         }
         *text = platform::regtext::ToUtf8(units);
-        return true;
+        return bytes.size() % 2 == 0;
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     *text = std::string(bytes);
@@ -219,6 +207,11 @@ bool ParseValueLine(std::string_view logical, const Section& section,
     std::u16string name16;
     if (!DecodeUtf8(name, &name16)) {
         *error = "the line is not valid UTF-8";
+        return false;
+    }
+    // Export must be able to write back whatever import takes.
+    if (const char* problem = ValueNameProblem(name16)) {
+        *error = problem;
         return false;
     }
     reader.SkipBlanks();
@@ -337,7 +330,9 @@ platform::RegistryError RegFile::Export(platform::RegistryStore& store, const Re
     const platform::RegistryError error = ResolveKey(store, key, &stored, &id);
     if (error != platform::RegistryError::None) return error;
     *text = std::string(kHeader) + "\n\n";
-    return ExportKey(store, stored, id, text, problem);
+    return WalkTree(store, id, stored, [&](platform::RegistryKeyId at, const RegKeyPath& atPath) {
+        return ExportKey(store, atPath, at, text, problem);
+    });
 }
 
 bool RegFile::Parse(std::string_view bytes, platform::RegistryBatch* batch, int* line,
@@ -345,7 +340,9 @@ bool RegFile::Parse(std::string_view bytes, platform::RegistryBatch* batch, int*
     std::string text;
     *line = 0;
     if (!ToUtf8Text(bytes, &text)) {
-        *error = "the file is neither UTF-8 nor UTF-16";
+        // On its last line, the one cut short.
+        *line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        *error = "the UTF-16 file ends in half a character";
         return false;
     }
     // Split into lines, then join a line ending in a backslash with the next one.

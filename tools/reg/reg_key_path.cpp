@@ -62,9 +62,12 @@ const char* RegKeyPath::Parse(std::string_view text, RegKeyPath* key) {
     if (slash == std::string_view::npos) return nullptr;
     if (!DecodeUtf8(text.substr(slash + 1), &key->path)) return "the key is not valid UTF-8";
     std::size_t start = 0;
-    while (true) {
+    for (std::size_t level = 1;; ++level) {
         const std::size_t end = std::min(key->path.find(u'\\', start), key->path.size());
         if (end == start) return "the key has an empty part";
+        if (level > platform::RegistryStore::kMaxKeyDepth) {
+            return "the key is more than 512 levels deep (the most a key may lie below its root)";
+        }
         if (end - start > kMaxKeyName) return "a key name is longer than 255 characters";
         if (end == key->path.size()) return nullptr;
         start = end + 1;
@@ -99,6 +102,13 @@ platform::RegistryError ResolveKey(platform::RegistryStore& store, const RegKeyP
     }
     *id = current;
     return platform::RegistryError::None;
+}
+
+RegKeyPath RegKeyPath::Child(std::u16string_view name) const {
+    RegKeyPath child = *this;
+    if (!child.path.empty()) child.path += u'\\';
+    child.path += name;
+    return child;
 }
 
 std::string RegKeyPath::ToString() const {

@@ -13,8 +13,11 @@ struct RegKeyPath {
     platform::RegistryRoot root = platform::RegistryRoot::CurrentUser;
     std::u16string path;  // "" for the root itself
 
-    // Null on success, else what is wrong with the text.
+    // Null on success, else what is wrong with the text. A key lies at most
+    // RegistryStore::kMaxKeyDepth levels below its root.
     static const char* Parse(std::string_view text, RegKeyPath* key);
+    // The sub-key `name` of this key.
+    RegKeyPath Child(std::u16string_view name) const;
     // "HKEY_CURRENT_USER\SoftWare\Orlivan", with the path as given.
     std::string ToString() const;
 };

@@ -78,6 +78,14 @@ bool DecodeUtf8(std::string_view text, std::u16string* out) {
     return true;
 }
 
+const char* ValueNameProblem(std::u16string_view name) {
+    if (name.size() > 16383) return "a value name is longer than 16383 characters";
+    if (name.find_first_of(u"\r\n") != std::u16string_view::npos) {
+        return "a value name may not hold a line break";
+    }
+    return nullptr;
+}
+
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data) {
     std::uint32_t number = 0;
     for (std::size_t i = 0; i < 4 && i < data.size(); ++i) {

@@ -16,6 +16,10 @@ bool DecodeUtf8(std::string_view text, std::u16string* out);
 // Text as the bytes of a REG_SZ value: UTF-16LE, with its terminator.
 std::vector<std::uint8_t> StringBytes(std::u16string_view text);
 
+// Null for a value name the tool may write, else what is wrong with it: at most 16383
+// characters, and no line break (no .reg file could hold it).
+const char* ValueNameProblem(std::u16string_view name);
+
 // Four bytes as a little-endian number.
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data);
 

@@ -17,6 +17,7 @@
 #include "platform/registry/registry_text.h"
 #include "tools/reg/reg_file.h"
 #include "tools/reg/reg_text.h"
+#include "tools/reg/reg_tree_walk.h"
 #include "winreg.h"
 
 namespace regtool {
@@ -225,6 +226,11 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
                 Fail("the value name is not valid UTF-8");
                 return false;
             }
+            if (const char* problem = ValueNameProblem(name);
+                problem != nullptr && command == "add") {
+                Fail(problem);
+                return false;
+            }
             request->value = name;
         } else if (option == "/va") {
             if (request->value) {
@@ -300,33 +306,29 @@ int RegTool::StoreFailure(platform::RegistryError error) {
     return error == platform::RegistryError::Unreadable ? kUnusable : kFailed;
 }
 
-void RegTool::PrintKey(platform::RegistryKeyId id, const RegKeyPath& path, bool recursive,
-                       const std::optional<std::u16string>& only) {
-    out_ << path.ToString() << "\n";
-    std::vector<platform::RegistryValue> values;
-    store_->ListValues(id, &values);
+platform::RegistryError RegTool::PrintKey(platform::RegistryKeyId id, const RegKeyPath& path,
+                                          bool recursive, const std::optional<std::u16string>& only,
+                                          std::string* text) {
     const std::u16string fold = only ? platform::regtext::Fold(*only) : std::u16string();
-    for (const platform::RegistryValue& value : values) {
-        if (only && platform::regtext::Fold(value.name) != fold) continue;
-        out_ << "    " << ValueLabel(value.name) << "    " << TypeName(value.type) << "    "
-             << DisplayData(value) << "\n";
-    }
-    out_ << "\n";
-    if (only) return;
-    std::vector<std::u16string> names;
-    store_->ListSubkeys(id, &names);
-    for (const std::u16string& name : names) {
-        RegKeyPath child = path;
-        if (!child.path.empty()) child.path += u'\\';
-        child.path += name;
-        platform::RegistryKeyId childId = 0;
-        if (store_->OpenKey(id, name, &childId) != platform::RegistryError::None) continue;
-        if (recursive) {
-            PrintKey(childId, child, true, std::nullopt);
-        } else {
-            out_ << child.ToString() << "\n";
+    const auto printOne = [&](platform::RegistryKeyId key, const RegKeyPath& at) {
+        *text += at.ToString() + "\n";
+        std::vector<platform::RegistryValue> values;
+        platform::RegistryError error = store_->ListValues(key, &values);
+        if (error != platform::RegistryError::None) return error;
+        for (const platform::RegistryValue& value : values) {
+            if (only && platform::regtext::Fold(value.name) != fold) continue;
+            *text += "    " + ValueLabel(value.name) + "    " + TypeName(value.type) + "    " +
+                     DisplayData(value) + "\n";
         }
-    }
+        *text += "\n";
+        if (only || recursive) return platform::RegistryError::None;
+        std::vector<std::u16string> names;
+        error = store_->ListSubkeys(key, &names);
+        for (const std::u16string& name : names) *text += at.Child(name).ToString() + "\n";
+        return error;
+    };
+    if (!recursive || only) return printOne(id, path);
+    return WalkTree(*store_, id, path, printOne);
 }
 
 int RegTool::Query(const Request& request) {
@@ -347,7 +349,11 @@ int RegTool::Query(const Request& request) {
         }
         if (error != platform::RegistryError::None) return StoreFailure(error);
     }
-    PrintKey(id, stored, request.recursive, request.value);
+    // Printed only when all of it could be read: never a part of the answer as the whole.
+    std::string text;
+    error = PrintKey(id, stored, request.recursive, request.value, &text);
+    if (error != platform::RegistryError::None) return StoreFailure(error);
+    out_ << text;
     return kOk;
 }
 
@@ -459,6 +465,10 @@ int RegTool::Export(const Request& request) {
 }
 
 int RegTool::Import(const Request& request) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(request.file, ec)) {
+        return Fail("cannot read " + request.file.string() + ": it is a folder, not a .reg file");
+    }
     std::ifstream in(request.file, std::ios::binary);
     if (!in) return Fail("cannot read " + request.file.string() + ": " + std::strerror(errno));
     std::ostringstream contents;

@@ -57,8 +57,10 @@ private:
     int Delete(const Request& request);
     int Export(const Request& request);
     int Import(const Request& request);
-    void PrintKey(platform::RegistryKeyId id, const RegKeyPath& path, bool recursive,
-                  const std::optional<std::u16string>& only);
+    // The text `query` shows for the key; recursive: with every key below it.
+    platform::RegistryError PrintKey(platform::RegistryKeyId id, const RegKeyPath& path,
+                                     bool recursive, const std::optional<std::u16string>& only,
+                                     std::string* text);
     int StoreFailure(platform::RegistryError error);
 
     std::ostream& out_;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -126,6 +127,43 @@ TEST_F(DeviceDirectoryTest, DamagedModelFileIsReportedAndLeftAlone) {
     EXPECT_EQ(ReadFile(dir_ / "device.toml"), damaged);
     EXPECT_EQ(model.owner, u"kept");
     EXPECT_TRUE(platform::GetDevicePaths().root.empty());  // the device is not opened
+}
+
+TEST_F(DeviceDirectoryTest, AnEmptyModelFileIsRefusedWithTheWayBack) {
+    DeviceModel model;
+    ASSERT_EQ(platform::OpenDevice(dir_, model), std::nullopt);
+    platform::SetDevicePaths({});
+    WriteFile(dir_ / "device.toml", "");
+    errno = EEXIST;  // what a call before may have left
+    EXPECT_EQ(platform::OpenDevice(dir_, model).value_or("(opened)"),
+              (dir_ / "device.toml").string() +
+                  ": the file is empty (remove it to get the default model)");
+    fs::remove(dir_ / "device.toml");
+    EXPECT_EQ(platform::OpenDevice(dir_, model), std::nullopt);
+}
+
+// A process killed while it created the device or copied a file leaves its temporary file;
+// the next open removes it, and leaves alone the one a live process is still writing.
+TEST_F(DeviceDirectoryTest, TemporaryFilesOfKilledProcessesAreRemoved) {
+    DeviceModel model;
+    ASSERT_EQ(platform::OpenDevice(dir_, model), std::nullopt);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path windows = dir_ / "fs" / "Windows";
+    const std::string dead = ".orlivan-tmp-" + std::to_string(gone) + "-a1b2c3";
+    const std::string live = ".orlivan-tmp-" + std::to_string(getppid()) + "-d4e5f6";
+    WriteFile(dir_ / dead, "half a device.toml");
+    WriteFile(windows / dead, std::string(4096, 'x'));
+    WriteFile(windows / ".orlivan-tmp-XyZ123", "an older version's");
+    WriteFile(windows / live, "still being written");
+    WriteFile(windows / "orlivan-tmp-kept.txt", "the user's");
+    ASSERT_EQ(platform::OpenDevice(dir_, model), std::nullopt);
+    EXPECT_FALSE(fs::exists(dir_ / dead));
+    EXPECT_FALSE(fs::exists(windows / dead));
+    EXPECT_FALSE(fs::exists(windows / ".orlivan-tmp-XyZ123"));
+    EXPECT_TRUE(fs::exists(windows / live));
+    EXPECT_TRUE(fs::exists(windows / "orlivan-tmp-kept.txt"));
 }
 
 TEST_F(DeviceDirectoryTest, UnusableDirectoriesAreErrors) {

@@ -58,6 +58,10 @@ TEST(DeviceModelFile, UnusualValuesSurviveTheRoundTrip) {
     model.battery.backupPercent = 255;
     model.memory.storeSize = 0;
     model.memory.storeFree = 0;
+    model.memory.totalVirtual = 0;
+    model.memory.availVirtual = 0;
+    model.uptimeMs = 90061000;
+    model.lines[0].serialNumber = std::u16string(1024, u'7');
     model.profiles.resize(2);
     model.activeProfile = u"Silent";
     model.bluetooth.radioSwitchTurnsOff = true;
@@ -101,6 +105,8 @@ struct Damaged {
     const char* text;
     const char* error;  // after "F:"
 };
+
+const std::string kTooLongSerial = "[[line]]\nserial_number = \"" + std::string(1025, '1') + "\"\n";
 
 class DeviceModelDamaged : public ::testing::TestWithParam<Damaged> {};
 
@@ -158,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"[os]\ncsd_version = "
                 "\"01234567890123456789012345678901234567890123456789012345678901234567890123456"
                 "789012345678901234567890123456789012345678901234567\"\n",
-                "2: os.csd_version must be at most 127 characters long"}));
+                "2: os.csd_version must be at most 127 characters long"},
+        Damaged{"uptime_ms = -1\n", "1: uptime_ms must be between 0 and 4294967295, not -1"},
+        Damaged{kTooLongSerial.c_str(),
+                "2: line[0].serial_number must be at most 1024 characters long"}));
 
 TEST(DeviceModelFile, BadSyntaxReportsItsLine) {
     DeviceModel model;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/hardware/current_model.h"
@@ -136,6 +137,68 @@ TEST(ModelOverrides, OutOfRangeOverridesAreRefused) {
     ModelOverrides version;
     version.osMinor = 256;
     EXPECT_TRUE(platform::CheckModelOverrides(version).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Memory, store, power and processor as the model has them; the load is the share of
+// program memory in use, and a model of no memory reads 0 without a division.
+TEST_F(SystemInfoTest, MemoryStorePowerAndProcessorComeFromTheModel) {
+    DeviceModel model;
+    model.memory = {100u << 20, 25u << 20, 32u << 20, 8u << 20, 0, 0};
+    model.battery.flag = 9;
+    model.battery.lifeTime = 3600;
+    model.processor.type = 1824;
+    model.processor.minimumAddress = 0x10000;
+    platform::SetCurrentModel(model);
+
+    MEMORYSTATUS ms;
+    ms.dwTotalPageFile = 77;
+    GlobalMemoryStatus(&ms);
+    EXPECT_EQ(ms.dwLength, sizeof(MEMORYSTATUS));
+    EXPECT_EQ(ms.dwMemoryLoad, 75u);
+    EXPECT_EQ(ms.dwTotalPhys, 100u << 20);
+    EXPECT_EQ(ms.dwAvailPhys, 25u << 20);
+    EXPECT_EQ(ms.dwTotalVirtual, 32u << 20);
+    EXPECT_EQ(ms.dwAvailVirtual, 8u << 20);
+    EXPECT_EQ(ms.dwTotalPageFile, 0u) << "the phone has no page file";
+
+    STORE_INFORMATION si;
+    ASSERT_TRUE(GetStoreInformation(&si));
+    EXPECT_EQ(si.dwStoreSize, 0u);
+    EXPECT_EQ(si.dwFreeSize, 0u);
+    EXPECT_FALSE(GetStoreInformation(nullptr));
+
+    SYSTEM_POWER_STATUS_EX ps;
+    ASSERT_TRUE(GetSystemPowerStatusEx(&ps, TRUE));
+    EXPECT_EQ(ps.BatteryFlag, 9);
+    EXPECT_EQ(ps.BatteryLifePercent, 80);
+    EXPECT_EQ(ps.BatteryLifeTime, 3600u);
+    EXPECT_EQ(ps.BatteryFullLifeTime, BATTERY_LIFE_UNKNOWN);
+    EXPECT_EQ(ps.BackupBatteryLifePercent, 100);
+    EXPECT_FALSE(GetSystemPowerStatusEx(nullptr, FALSE));
+
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    EXPECT_EQ(info.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_ARM);
+    EXPECT_EQ(info.dwProcessorType, 1824u);
+    EXPECT_EQ(info.wProcessorLevel, 4);
+    EXPECT_EQ(info.dwNumberOfProcessors, 1u);
+    EXPECT_EQ(info.dwPageSize, 4096u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.lpMinimumApplicationAddress), 0x10000u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(info.lpMaximumApplicationAddress), 0x7FFFFFFFu);
+    GlobalMemoryStatus(nullptr);
+    GetSystemInfo(nullptr);
+
+    for (DWORD total : {0u, 0xFFFFFFFFu}) {
+        model.memory.totalPhys = total;
+        model.memory.availPhys = 0;
+        platform::SetCurrentModel(model);
+        GlobalMemoryStatus(&ms);
+        EXPECT_EQ(ms.dwMemoryLoad, total == 0 ? 0u : 100u) << total;
+    }
 }
 
 }  // namespace

@@ -83,4 +83,31 @@ TEST(ScriptTest, ABadLineIsNamedAndNothingRuns) {
     }
 }
 
+// What editors save: a UTF-8 script may start with a byte-order mark; UTF-16 or a binary
+// file is said to be no UTF-8 text, never echoed.
+TEST(ScriptTest, TheEncodingIsCheckedAndLimitsAreStated) {
+    const auto marked = Parse("\xEF\xBB\xBFwait 1s\nquit\n");
+    EXPECT_EQ(marked.error, "");
+    ASSERT_EQ(marked.commands.size(), 2u);
+    EXPECT_EQ(marked.commands[0].milliseconds, 1000u);
+
+    const std::pair<std::string, const char*> cases[] = {
+        {std::string("\xFF\xFEw\0a\0i\0t\0 \0001\0\n\0", 16),
+         "s.txt:1: the script is not UTF-8 text"},
+        {std::string("wait 1s\n\x7F"
+                     "ELF\x02\x01\0\0",
+                     16),
+         "s.txt:2: the script is not UTF-8 text"},
+        {"key up # caf\xE9\n", "s.txt:1: the script is not UTF-8 text"},
+        {"wait 100000h\n", "s.txt:1: duration \"100000h\" is longer than ten years (87600h)"},
+        {"wait 315360001s\n", "s.txt:1: duration \"315360001s\" is longer than ten years (87600h)"},
+    };
+    for (const auto& [text, error] : cases) {
+        const auto r = Parse(text);
+        EXPECT_EQ(r.error, error);
+        EXPECT_TRUE(r.commands.empty());
+    }
+    EXPECT_EQ(Parse("wait 87600h\n").error, "");
+}
+
 }  // namespace

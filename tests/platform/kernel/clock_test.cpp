@@ -7,6 +7,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/tick_count.h"
 #include "testing/virtual_clock.h"
 #include "winbase.h"
 
@@ -146,6 +147,23 @@ TEST_F(ClockTest, SettingTheClockMovesLocalTimeButNotTicks) {
     st.wHour = 24;
     EXPECT_FALSE(SetLocalTime(&st));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
+
+namespace {
+
+// Tick counts go on from how long the phone had been up, and wrap in 32 bits.
+TEST_F(ClockTest, TickCountsStartFromThePhonesUptime) {
+    const auto now = static_cast<DWORD>(platform::Clock::Instance().Now());
+    platform::SetTicksAtStart(90061000u);
+    EXPECT_EQ(GetTickCount(), 90061000u + now);
+    Sleep(250);
+    EXPECT_EQ(GetTickCount(), 90061250u + now);
+    platform::SetTicksAtStart(0xFFFFFFFFu - static_cast<DWORD>(platform::Clock::Instance().Now()));
+    Sleep(2);
+    EXPECT_EQ(GetTickCount(), 1u);
+    platform::SetTicksAtStart(0);
 }
 
 }  // namespace

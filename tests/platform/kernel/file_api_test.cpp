@@ -69,8 +69,8 @@ TEST_F(FileApiTest, FindMatchesWildcardsWithoutRegardToCase) {
     EXPECT_EQ(FindAll(u"\\Windows\\*.wav"), (Names{u"a.wav", u"B.WAV", u"sub.wav"}));
     EXPECT_EQ(FindAll(u"\\WINDOWS\\*.WAV"), (Names{u"a.wav", u"B.WAV", u"sub.wav"}));
     EXPECT_EQ(FindAll(u"Windows/?.*"), (Names{u"a.wav", u"B.WAV", u"c.txt"}));
-    EXPECT_EQ(FindAll(u"\\Windows\\*"),
-              (Names{u"a.wav", u"B.WAV", u"c.txt", u"Profiles.exe", u"Startup", u"sub.wav"}));
+    EXPECT_EQ(FindAll(u"\\Windows\\*"), (Names{u"a.wav", u"B.WAV", u"c.txt", u"Profiles.exe",
+                                               u"Start Menu", u"Startup", u"sub.wav"}));
     EXPECT_EQ(FindAll(u"\\Windows\\b.wav"), (Names{u"B.WAV"}));
     EXPECT_EQ(FindAll(u"\\*"), (Names{u"Program Files", u"Windows"}));
     EXPECT_EQ(FindAll(u"*"), (Names{u"Program Files", u"Windows"}));

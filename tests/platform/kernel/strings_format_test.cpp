@@ -124,3 +124,46 @@ TEST(StringsFormat, VaListVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The C library's formatter: wsprintfW's conversions and %f; its output is cut to the
+// buffer given, terminated, and a cut is reported as -1.
+TEST(StringsFormat, SnwprintfFormatsFloatsWithinItsBuffer) {
+    struct Case {
+        const char16_t* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {u"%.2fMB", 64.0, "64.00MB"},      {u"%.2fMB(%%)", 0.125, "0.12MB(%)"},
+        {u"%.0f%%", 34.375, "34%"},        {u"%.0f%%", 65.625, "66%"},
+        {u"%.0fKB", 64.0, "64KB"},         {u"%f", -1.5, "-1.500000"},
+        {u"%8.2f|", 3.14159, "    3.14|"}, {u"%-8.1f|", 2.25, "2.2     |"},
+        {u"%08.3f", -2.5, "-002.500"},     {u"%.0f", 4294967295.0, "4294967295"},
+    };
+    for (const Case& c : cases) {
+        WCHAR buffer[64];
+        const int n = _snwprintf(buffer, 64, c.format, c.value);
+        EXPECT_EQ(platform::ToUtf8(std::u16string(buffer)), c.expected) << c.expected;
+        EXPECT_EQ(n, lstrlenW(buffer));
+    }
+    WCHAR mixed[64];
+    _snwprintf(mixed, 64, u"%s %d %.1f %u", u"a", -3, 0.25, 7u);
+    EXPECT_EQ(std::u16string(mixed), u"a -3 0.2 7");
+
+    WCHAR small[6];
+    std::fill(std::begin(small), std::end(small), u'#');
+    EXPECT_EQ(_snwprintf(small, 5, u"%.2f", 123.456), -1);
+    EXPECT_EQ(std::u16string(small), u"123.");
+    EXPECT_EQ(small[5], u'#');
+    EXPECT_EQ(_snwprintf(small, 5, u"%.1f", 1.5), 3);
+    EXPECT_EQ(_snwprintf(small, 5, u"%.1f", 12.5), 4) << "exactly fits with its NUL";
+    EXPECT_EQ(_snwprintf(nullptr, 5, u"x"), -1);
+
+    // wsprintfW keeps to its own conversions.
+    WCHAR plain[64];
+    wsprintfW(plain, u"%.2f", 1.0);
+    EXPECT_EQ(std::u16string(plain), u"%.2f");
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/registry/registry_text.h"
 #include "registry_fixture.h"
 
@@ -76,6 +78,57 @@ TEST_F(RegistryStoreTest, ADamagedRegistryIsRefused) {
     WriteFile(db(), bytes);
     const std::string refusal = Refusal();
     EXPECT_EQ(refusal.rfind(db().string() + ": ", 0), 0u) << refusal;
+}
+
+// A damaged index passes SQLite's quick check: the thorough check at power-on and in the
+// registry tool must refuse it all the same.
+TEST_F(RegistryStoreTest, ADamagedIndexIsRefusedByTheCheck) {
+    {
+        auto store = OpenStore();
+        RegistryBatch batch;
+        for (const char16_t* name : {u"Alpha", u"BravoQQ", u"Charlie"})
+            batch.SetValue(kUser, u"SoftWare\\Orlivan", Dword(name, 1));
+        ASSERT_EQ(store->Apply(batch), RegistryError::None);
+    }
+    // The folded name stands in the table's row and in the index; the index comes later in
+    // the file. "BRAVOQR" still sorts where "BRAVOQQ" did, so only the full check sees it.
+    std::vector<char> bytes = ReadFile(db());
+    const std::string fold = "BRAVOQQ";
+    const auto last = std::find_end(bytes.begin(), bytes.end(), fold.begin(), fold.end());
+    ASSERT_NE(last, bytes.end());
+    ASSERT_NE(std::search(bytes.begin(), bytes.end(), fold.begin(), fold.end()), last);
+    *(last + 6) = 'R';
+    WriteFile(db(), bytes);
+    EXPECT_EQ(RegistryStore::Check(db()).value_or("(accepted)"),
+              db().string() + ": database disk image is malformed");
+    EXPECT_EQ(ReadFile(db()), bytes);
+}
+
+TEST_F(RegistryStoreTest, NoKeyLiesDeeperThanTheBound) {
+    auto store = OpenStore();
+    const auto chain = [](std::size_t levels) {
+        std::u16string path;
+        for (std::size_t i = 0; i < levels; ++i) path += i == 0 ? u"k" : u"\\k";
+        return path;
+    };
+    const std::size_t bound = RegistryStore::kMaxKeyDepth;
+    RegistryKeyId key = 0;
+    bool created = false;
+    EXPECT_EQ(store->CreateKey(kUser, chain(bound + 1), &key, &created), RegistryError::TooDeep);
+    EXPECT_EQ(store->OpenKey(kUser, u"k", &key), RegistryError::NotFound);
+    ASSERT_EQ(store->CreateKey(kUser, chain(bound - 10), &key, &created), RegistryError::None);
+    // Below an opened key the bound counts from the root, not from the key.
+    RegistryKeyId deep = 0;
+    EXPECT_EQ(store->CreateKey(key, chain(11), &deep, &created), RegistryError::TooDeep);
+    RegistryBatch batch;
+    batch.SetValue(key, chain(11), Dword(u"X", 1));
+    EXPECT_EQ(store->Apply(batch), RegistryError::TooDeep);
+    ASSERT_EQ(store->CreateKey(key, chain(10), &deep, &created), RegistryError::None);
+    EXPECT_TRUE(created);
+    // Opening an existing key needs no new level.
+    EXPECT_EQ(store->CreateKey(kUser, chain(bound), &key, &created), RegistryError::None);
+    EXPECT_EQ(key, deep);
+    EXPECT_FALSE(created);
 }
 
 TEST_F(RegistryStoreTest, AnotherProgramsDatabaseIsNotOurs) {

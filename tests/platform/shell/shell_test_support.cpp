@@ -37,6 +37,8 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 INT_PTR CALLBACK RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    // What the dialog's controls notify (the edit box's focus, for one) is not a key.
+    if (message == WM_COMMAND && lParam != 0) return TRUE;
     switch (message) {
         case WM_COMMAND:
         case WM_HOTKEY: {
@@ -49,7 +51,7 @@ INT_PTR CALLBACK RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-// Until the controls give the phone its edit box: one that only knows Back, which is what
+// Where the controls are not registered: an edit box that only knows Back, which is what
 // the shell asks of it.
 LRESULT CALLBACK BackspaceEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR && wParam == VK_BACK) {
