@@ -76,7 +76,9 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load);
 
-void BM_LoadFloor(benchmark::State& state) {
+// The same reads as plain SQLite statements, each in a transaction of its own; with
+// `oneTransaction` all of them in one read transaction.
+void LoadFloor(benchmark::State& state, bool oneTransaction) {
     BenchDevice device;
     sqlite3* db = nullptr;
     sqlite3_open_v2(device.db().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -88,6 +90,7 @@ void BM_LoadFloor(benchmark::State& state) {
     int found = 0;
     for (auto _ : state) {
         found = 0;
+        if (oneTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const std::string& name : names) {
             sqlite3_bind_int64(get, 1, key);
             sqlite3_bind_text(get, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
@@ -97,12 +100,17 @@ void BM_LoadFloor(benchmark::State& state) {
             }
             sqlite3_reset(get);
         }
+        if (oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     if (found != 81) state.SkipWithError("the floor did not find the 81 values");
     sqlite3_finalize(get);
     sqlite3_close(db);
 }
+void BM_LoadFloor(benchmark::State& state) { LoadFloor(state, false); }
 BENCHMARK(BM_LoadFloor);
+
+void BM_LoadFloorOneTransaction(benchmark::State& state) { LoadFloor(state, true); }
+BENCHMARK(BM_LoadFloorOneTransaction);
 
 void BM_Save(benchmark::State& state) {
     BenchDevice device;

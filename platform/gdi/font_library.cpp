@@ -4,11 +4,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
 #include <utility>
+
+#include "platform/gdi/font_file_cache.h"
+#include "platform/kernel/device_paths.h"
 
 // Libraries of the host that keep a little memory for the life of the process, which the
 // leak checker of sanitized builds is told to expect: fontconfig, while it parses its
@@ -23,14 +30,6 @@ namespace platform {
 
 namespace {
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator<(const FontFile& o) const {
-        return path != o.path ? path < o.path : index < o.index;
-    }
-};
-
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](char c) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -42,36 +41,89 @@ const char* const kDefaultFamily = "WenQuanYi Micro Hei";
 
 }  // namespace
 
-FontFace::FontFace(void* library, const std::string& path, int index) : path_(path) {
+// The font file read as FreeType asks, where FT_New_Face would map it whole: a CJK font is
+// megabytes, of which a phone draws a few hundred glyphs, and each touch of a mapping
+// brings in its neighbourhood too.
+struct FontFace::Stream {
+    FT_StreamRec rec{};
+    int fd = -1;
+
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                              unsigned long count) {
+        auto* self = static_cast<Stream*>(stream->descriptor.pointer);
+        // A read of nothing is a seek: 0 when it lands within the file.
+        if (count == 0) return offset <= stream->size ? 0 : 1;
+        const ssize_t got = ::pread(self->fd, buffer, count, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<unsigned long>(got) : 0;
+    }
+    static void Close(FT_Stream) {}  // the face's owner closes the file
+};
+
+FontFace::FontFace(void* library, const std::string& path, int index)
+    : path_(path), stream_(std::make_unique<Stream>()) {
+    Stream& stream = *stream_;
+    stream.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat facts {};
+    if (stream.fd < 0 || ::fstat(stream.fd, &facts) != 0) return;
+    stream.rec.size = static_cast<unsigned long>(facts.st_size);
+    stream.rec.descriptor.pointer = &stream;
+    stream.rec.read = Stream::Read;
+    stream.rec.close = Stream::Close;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream.rec;
     FT_Face f = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), index, &f) == 0) face_ = f;
+    if (FT_Open_Face(static_cast<FT_Library>(library), &args, index, &f) == 0) face_ = f;
 }
 
 FontFace::~FontFace() {
     if (face_ != nullptr) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (stream_->fd >= 0) ::close(stream_->fd);
 }
 
 struct FontLibrary::Impl {
     FT_Library library = nullptr;
     FcConfig* config = nullptr;
+    bool configLoaded = false;
+    std::unique_ptr<FontFileCache> cache;
     std::map<std::string, std::optional<FontFile>> families;  // lower-case name -> file
     std::map<FontFile, std::shared_ptr<FontFace>> faces;
     std::optional<FontFile> defaultFile;
     bool defaultResolved = false;
 
     // The file of `family` when a font of exactly that family is installed.
+    // fontconfig reads its configuration and its cache of every installed font, the larger
+    // part of a phone's start: only when an answer is not in the device's cache.
+    FcConfig* Config() {
+        if (!configLoaded) {
+            configLoaded = true;
+            config = FcInitLoadConfigAndFonts();
+        }
+        return config;
+    }
+
+    // The answer for a lower-case family name, from the cache or else from `ask`.
+    template <typename Ask>
+    std::optional<FontFile> Resolve(const std::string& key, Ask ask) {
+        if (auto known = cache->Find(key)) return *known;
+        std::optional<FontFile> file = ask();
+        if (Config() != nullptr) cache->Keep(key, file);
+        return file;
+    }
+
     std::optional<FontFile> Match(const std::string& family, const char* lang) {
-        if (config == nullptr) return std::nullopt;
+        FcConfig* fonts = Config();
+        if (fonts == nullptr) return std::nullopt;
         FcPattern* pattern = FcPatternCreate();
         if (!family.empty())
             FcPatternAddString(pattern, FC_FAMILY,
                                reinterpret_cast<const FcChar8*>(family.c_str()));
         if (lang != nullptr)
             FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcConfigSubstitute(fonts, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPattern* match = FcFontMatch(fonts, pattern, &result);
         FcPatternDestroy(pattern);
         if (match == nullptr) return std::nullopt;
         std::optional<FontFile> out;
@@ -93,8 +145,10 @@ struct FontLibrary::Impl {
     std::optional<FontFile> Default() {
         if (!defaultResolved) {
             defaultResolved = true;
-            defaultFile = Match(kDefaultFamily, nullptr);
-            if (!defaultFile) defaultFile = Match("", "zh-cn");
+            defaultFile = Resolve("", [this] {
+                std::optional<FontFile> file = Match(kDefaultFamily, nullptr);
+                return file ? file : Match("", "zh-cn");
+            });
         }
         return defaultFile;
     }
@@ -108,7 +162,9 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
     if (FT_Init_FreeType(&impl_->library) != 0) impl_->library = nullptr;
-    impl_->config = FcInitLoadConfigAndFonts();
+    const std::filesystem::path device = GetDevicePaths().root;
+    impl_->cache =
+        std::make_unique<FontFileCache>(device.empty() ? device : device / "fonts.cache");
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -122,7 +178,8 @@ std::shared_ptr<FontFace> FontLibrary::FaceFor(const std::string& family) {
     if (known != impl_->families.end()) {
         file = known->second;
     } else {
-        file = family.empty() ? std::nullopt : impl_->Match(family, nullptr);
+        if (!family.empty())
+            file = impl_->Resolve(key, [&] { return impl_->Match(family, nullptr); });
         impl_->families.emplace(key, file);
     }
     if (!file) file = impl_->Default();

@@ -22,8 +22,10 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    struct Stream;
     void* face_ = nullptr;
     std::string path_;
+    std::unique_ptr<Stream> stream_;
     std::mutex lock_;
 };
 

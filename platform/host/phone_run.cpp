@@ -210,6 +210,7 @@ int PhoneRun::Run() {
          {&PhoneRun::ReadScript, &PhoneRun::OpenPhoneDevice, &PhoneRun::JoinSession}) {
         if (const std::string error = (this->*step)(); !error.empty()) return Refuse(error);
     }
+    if (!options_.headless && !options_.script && !inherited_) PhoneWindow::PrepareProcess();
     // The phone is on.
     for (const Step step :
          {&PhoneRun::StartClock, &PhoneRun::KeepHistory, &PhoneRun::OpenEventLog,
@@ -442,6 +443,8 @@ PhoneRun::Ending PhoneRun::RunProgram() {
         std::string error;
         window_ = PhoneWindow::Open(error);
         shown = window_ != nullptr;
+        // The sound card opens once the window is up, beside its first frames.
+        StartPhoneSpeakers();
         if (!shown) {
             std::printf("orlivan: no display (%s): running headless\n", error.c_str());
             std::fflush(stdout);

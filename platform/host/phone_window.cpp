@@ -1,5 +1,7 @@
 #include "platform/host/phone_window.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -28,6 +30,11 @@ std::string SaveWindowScreenshot() {
 }
 
 }  // namespace
+
+void PhoneWindow::PrepareProcess() {
+    // An address no bus library can use: the connection fails at once, without a launch.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
 
 std::unique_ptr<PhoneWindow> PhoneWindow::Open(std::string& error) {
     const DesktopModule* desktop = LoadDesktop(error);

@@ -1,40 +1,35 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 
 namespace platform {
 
 // A thread's doorbell: `Post` rings it, `Await` sleeps until it has rung and clears it.
 // Rings are not counted; a ring nobody waited for is still there for the next `Await`, so
-// a post made before the owner sleeps is never lost.
+// a post made before the owner sleeps is never lost. Only its owner awaits it.
+//
+// One word and the kernel's futex: a ring costs one system call when the owner sleeps and
+// none when it does not, and a wait one, for every hand-over of the phone's threads.
 class Wakeup {
 public:
     void Post() {
-        {
-            std::lock_guard guard(lock_);
-            rung_ = true;
-        }
-        cv_.notify_one();
+        if (state_.exchange(kRung, std::memory_order_release) == kSleeping) WakeOwner();
     }
-    void Await() {
-        std::unique_lock lock(lock_);
-        cv_.wait(lock, [this] { return rung_; });
-        rung_ = false;
-    }
+    void Await() { Sleep(nullptr); }
     // False when `deadline` passed without a ring.
-    bool AwaitUntil(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock lock(lock_);
-        if (!cv_.wait_until(lock, deadline, [this] { return rung_; })) return false;
-        rung_ = false;
-        return true;
-    }
+    bool AwaitUntil(std::chrono::steady_clock::time_point deadline) { return Sleep(&deadline); }
 
 private:
-    std::mutex lock_;
-    std::condition_variable cv_;
-    bool rung_ = false;
+    static constexpr std::uint32_t kIdle = 0;
+    static constexpr std::uint32_t kRung = 1;
+    static constexpr std::uint32_t kSleeping = 2;
+
+    bool Sleep(const std::chrono::steady_clock::time_point* deadline);
+    void WakeOwner();
+
+    std::atomic<std::uint32_t> state_{kIdle};
 };
 
 }  // namespace platform

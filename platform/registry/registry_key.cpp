@@ -33,7 +33,34 @@ RegistryError RegistryKey::GetValue(std::u16string_view name, RegistryValue* val
             return RegistryError::None;
         }
     }
-    return store_->GetValue(id_, name, value);
+    return GetCommittedValue(name, value);
+}
+
+RegistryError RegistryKey::GetCommittedValue(std::u16string_view name, RegistryValue* value) {
+    if (writeThrough_) return store_->GetValue(id_, name, value);
+    // Read before the count is taken: a write that comes between makes the next read again.
+    const std::uint64_t writes = store_->WriteCount();
+    if (!snapshot_ || snapshot_->writeCount != writes) {
+        Snapshot snapshot;
+        snapshot.writeCount = writes;
+        snapshot.error = store_->ListValues(id_, &snapshot.values);
+        for (const RegistryValue& v : snapshot.values)
+            snapshot.folds.push_back(regtext::Fold(v.name));
+        snapshot_ = std::move(snapshot);
+    }
+    if (snapshot_->error != RegistryError::None) {
+        const RegistryError error = snapshot_->error;
+        if (error != RegistryError::KeyDeleted) snapshot_.reset();  // a failed read is tried again
+        return error;
+    }
+    const std::u16string fold = regtext::Fold(name);
+    for (std::size_t i = 0; i < snapshot_->folds.size(); ++i) {
+        if (snapshot_->folds[i] == fold) {
+            *value = snapshot_->values[i];
+            return RegistryError::None;
+        }
+    }
+    return RegistryError::NotFound;
 }
 
 RegistryError RegistryKey::SetValue(std::u16string_view name, std::uint32_t type,

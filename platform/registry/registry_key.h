@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,8 +16,12 @@ namespace platform {
 // One open key. Its writes stay pending until Flush (closing the key flushes), and then become
 // durable together in one transaction: a process that dies before leaves none of them, one
 // that dies during leaves all or none. Reads through this key see its pending writes; other
-// keys and processes see committed data only. A key that is never closed (a predefined root
-// key) writes through at once instead.
+// keys and processes see committed data only. The values are read from the file once, all
+// together, and read again only after this process writes to the registry: the values of
+// one key opening are one snapshot, as a read transaction would give, and a program that
+// reads a few dozen of them pays for one read. Another process's commit shows in the next
+// opening. A key that is never closed (a predefined root key) reads the file each time. A key that
+// is never closed (a predefined root key) writes through at once instead.
 class RegistryKey {
 public:
     RegistryKey(std::shared_ptr<RegistryStore> store, RegistryKeyId id, bool writeThrough = false);
@@ -46,12 +51,22 @@ private:
         RegistryValue value;
     };
     const Pending* FindPending(std::u16string_view fold) const;
+    // The committed value through the snapshot of this key's values. Lock held.
+    RegistryError GetCommittedValue(std::u16string_view name, RegistryValue* value);
+
+    struct Snapshot {
+        std::uint64_t writeCount = 0;  // the store's, when it was read
+        RegistryError error = RegistryError::None;
+        std::vector<std::u16string> folds;
+        std::vector<RegistryValue> values;
+    };
 
     mutable std::mutex lock_;
     std::shared_ptr<RegistryStore> store_;
     RegistryKeyId id_ = 0;
     bool writeThrough_ = false;
     std::vector<Pending> pending_;  // one entry per name, in order of first write
+    std::optional<Snapshot> snapshot_;
 };
 
 }  // namespace platform

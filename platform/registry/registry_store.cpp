@@ -482,6 +482,7 @@ RegistryError RegistryStore::DeleteTree(RegistryKeyId key) {
 
 RegistryError RegistryStore::DeleteKey(RegistryKeyId parent, std::u16string_view path) {
     std::lock_guard guard(lock_);
+    ++writes_;
     WriteTransaction transaction(db_->begin, db_->commit, db_->rollback);
     if (transaction.begun() != SQLITE_OK)
         return Fail(RegistryError::WriteFailed, transaction.begun());
@@ -642,6 +643,7 @@ RegistryError RegistryStore::ApplyChange(const RegistryBatch::Change& change, Wr
 RegistryError RegistryStore::Apply(const RegistryBatch& batch) {
     if (batch.empty()) return RegistryError::None;
     std::lock_guard guard(lock_);
+    ++writes_;
     WriteTransaction transaction(db_->begin, db_->commit, db_->rollback);
     if (transaction.begun() != SQLITE_OK)
         return Fail(RegistryError::WriteFailed, transaction.begun());

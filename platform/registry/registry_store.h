@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     // Every change of the batch in one durable transaction, or none of them.
     RegistryError Apply(const RegistryBatch& batch);
 
+    // Counts the writes (and attempts) made through this store: a reader that kept what it
+    // read sees by it whether this process may have changed anything since.
+    std::uint64_t WriteCount() const { return writes_.load(); }
+
     // The database's own words for the last failure, for tools.
     std::string LastMessage() const;
 
@@ -104,6 +109,7 @@ private:
     mutable std::mutex lock_;
     std::unique_ptr<Connection> db_;
     std::string lastMessage_;
+    std::atomic<std::uint64_t> writes_{0};
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/shell/shell_area_window.h"
 #include "platform/shell/start_menu.h"
 #include "platform/shell/window_facts.h"
+#include "platform/user/window_painter.h"
 #include "sysinfoapi.h"
 #include "winbase.h"
 #include "winreg.h"
@@ -65,17 +66,13 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             if (wParam == kMinuteTimer) {
                 SetTimer(hwnd, kMinuteTimer, UntilNextMinute(), nullptr);
-                // Each minute the clock changes; the rows only when the owner or the
-                // profile has.
-                const HomeScreenContent now = CurrentHomeScreenContent();
-                if (now.owner != g_painted.owner || now.profile != g_painted.profile) {
-                    InvalidateRect(hwnd, nullptr, FALSE);
-                } else {
-                    RECT client;
-                    GetClientRect(hwnd, &client);
-                    const RECT clock = HomeScreenPainter::ClockArea(client);
-                    InvalidateRect(hwnd, &clock, FALSE);
-                }
+                // Each minute the clock changes. Under the program's window the paint
+                // waits until the home screen is seen again, and so does the look at
+                // the rows.
+                RECT client;
+                GetClientRect(hwnd, &client);
+                const RECT clock = HomeScreenPainter::ClockArea(client);
+                InvalidateRect(hwnd, &clock, FALSE);
                 NoteScreenChanged();  // the title bar's clock
             }
             return 0;
@@ -84,17 +81,20 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd, &paint);
+            bool rowsStale = false;
             if (dc != nullptr) {
                 RECT client;
                 GetClientRect(hwnd, &client);
-                // The rows are read again only when they are painted.
-                if (paint.rcPaint.bottom > HomeScreenPainter::ClockArea(client).bottom)
-                    g_painted = CurrentHomeScreenContent();
-                else
-                    GetLocalTime(&g_painted.now);
+                const HomeScreenContent now = CurrentHomeScreenContent();
+                // A paint of the clock alone is followed by one of the rows when the
+                // owner or the profile has changed since they were drawn.
+                rowsStale = paint.rcPaint.bottom <= HomeScreenPainter::ClockArea(client).bottom &&
+                            (now.owner != g_painted.owner || now.profile != g_painted.profile);
+                g_painted = now;
                 HomeScreenPainter::Paint(dc, client, g_painted, &paint.rcPaint);
             }
             EndPaint(hwnd, &paint);
+            if (rowsStale) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         }
         case WM_COMMAND:
@@ -145,6 +145,7 @@ HWND CreateHomeScreenWindow() {
         DestroyWindow(home);
         return nullptr;
     }
+    PaintOnlyWhenSeen(home);
     SetWindowPos(home, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     return home;
 }

@@ -56,6 +56,9 @@ struct Window {
     bool erase = false;
     bool frameDirty = false;   // the border of a framed child needs drawing
     bool paintCalled = false;  // BeginPaint ran during the current WM_PAINT
+    // A top-level window whose paints wait while a window above hides it wholly, as the
+    // home screen under the program's window: what nobody sees is drawn once it is seen.
+    bool paintsWhenSeen = false;
 
     bool created = false;     // WM_CREATE has returned
     bool destroying = false;  // DestroyWindow has begun

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/hardware/current_model.h"
 #include "platform/kernel/thread_id.h"
 #include "platform/user/messaging.h"
 #include "platform/user/user_state.h"
@@ -21,10 +20,12 @@ RECT Union(const RECT& a, const RECT& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
+// The window's own size: a soft-key bar holds a strip, not a screen (it and its front
+// copy would be 600 KB of a 240 x 320 phone). A window made larger gets new pixels, and
+// is drawn again whole, as every resize of a top-level window is.
 Surface& EnsureSurfaceLocked(Window* root) {
-    const ScreenModel& screen = CurrentModel().screen;
-    const int width = std::max<int>(root->rect.right - root->rect.left, screen.width);
-    const int height = std::max<int>(root->rect.bottom - root->rect.top, screen.height);
+    const int width = std::max<int>(root->rect.right - root->rect.left, 1);
+    const int height = std::max<int>(root->rect.bottom - root->rect.top, 1);
     if (!root->surface || root->surface->width() < width || root->surface->height() < height) {
         if (root->surface) root->retired.push_back(std::move(root->surface));
         root->surface = std::make_unique<Surface>(width, height);
@@ -140,10 +141,17 @@ HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept
         }
     };
     for (Window* w : user.windows.TopLevelWindows()) {
+        if (w->paintsWhenSeen && user.windows.CoveredFromAbove(*w)) continue;
         visit(w);
         if (found != nullptr) break;
     }
     return found;
+}
+
+void PaintOnlyWhenSeen(HWND hwnd) {
+    auto lock = LockUser();
+    if (Window* w = User().windows.Get(hwnd); w != nullptr && !w->IsChild())
+        w->paintsWhenSeen = true;
 }
 
 void PresentThreadLocked(DWORD thread) {

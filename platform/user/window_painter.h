@@ -24,6 +24,9 @@ void ValidateLocked(Window* window, const Region* area);
 // first) that is shown and has something to draw.
 HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept);
 
+// The top-level window's paints wait while a window above covers it wholly.
+void PaintOnlyWhenSeen(HWND hwnd);
+
 // Copies what the thread's top-level windows drew to the pixels the screen shows.
 void PresentThreadLocked(DWORD thread);
 // The same for every window, keeping them marked: for a picture of the screen taken

@@ -173,10 +173,27 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
     return false;
 }
 
+bool WindowTable::CoveredFromAbove(const Window& window) const {
+    const RECT& r = window.rect;
+    for (HWND above : topLevels_) {
+        if (above == window.hwnd) return false;
+        const Window* w = Get(above);
+        if (w == nullptr || w->destroying || !w->IsVisibleStyle() || w->shape) continue;
+        if (w->rect.left <= r.left && w->rect.top <= r.top && w->rect.right >= r.right &&
+            w->rect.bottom >= r.bottom)
+            return true;
+    }
+    return false;
+}
+
 bool WindowTable::AnyPaintPending(DWORD thread) const {
     for (const auto& [key, w] : windows_) {
-        if (w->thread == thread && w->IsVisibleStyle() && (!w->update.empty() || w->frameDirty))
-            return true;
+        if (w->thread != thread || !w->IsVisibleStyle() || (w->update.empty() && !w->frameDirty))
+            continue;
+        // A paint that waits to be seen is not pending while it waits.
+        const Window* root = Root(w.get());
+        if (root != nullptr && root->paintsWhenSeen && CoveredFromAbove(*root)) continue;
+        return true;
     }
     return false;
 }

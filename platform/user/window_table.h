@@ -145,6 +145,9 @@ public:
     // Depth-first, parents before children, children in z-order.
     void ForEachDescendant(const Window* window, const std::function<void(Window*)>& visit) const;
 
+    // A visible top-level window above `window` (top-level) covers all of it.
+    bool CoveredFromAbove(const Window& window) const;
+
     // Whether a visible window of `thread` has something to paint: a quick test
     // before the search for the window to paint, which is asked at every wake-up check.
     bool AnyPaintPending(DWORD thread) const;

@@ -77,6 +77,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
+    // The screen is a few hundred pixels scaled up: a software renderer blitting into the
+    // window system's shared memory draws it as fast as a GPU would, where the accelerated
+    // renderer would load a GL driver (with software GL, a rasteriser thread per CPU and some
+    // 85 MiB) to do the same.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -94,7 +99,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
         error = SDL_GetError();
         return nullptr;
     }
-    impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
+    impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
     if (impl.renderer == nullptr) {
         error = SDL_GetError();
         return nullptr;

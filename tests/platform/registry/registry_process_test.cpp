@@ -94,6 +94,20 @@ TEST_F(RegistryProcessTest, AProcessKilledBeforeClosingItsKeyLeavesTheOldImage) 
     EXPECT_EQ(CommonGeneration(), 1u);
 }
 
+// What one opening of a key reads is one image, even while another process commits a new
+// one; the next opening reads the new image.
+TEST_F(RegistryProcessTest, TheValuesOfOneOpeningAreOneImage) {
+    ASSERT_EQ(WriteGeneration(1), 0);
+    HKEY reader = Create(HKEY_CURRENT_USER, u"SoftWare\\Orlivan");
+    EXPECT_EQ(GetDword(reader, ValueName(0).c_str()), 1u);
+    const pid_t writer = Spawn([] { return WriteGeneration(2); });
+    ASSERT_GT(writer, 0);
+    ASSERT_EQ(ExitStatus(writer), 0);
+    for (int i = 1; i < kValues; ++i) EXPECT_EQ(GetDword(reader, ValueName(i).c_str()), 1u) << i;
+    RegCloseKey(reader);
+    EXPECT_EQ(CommonGeneration(), 2u);
+}
+
 TEST_F(RegistryProcessTest, AProcessKilledWhileCommittingLeavesOneWholeImage) {
     ASSERT_EQ(WriteGeneration(0), 0);
     for (int round = 0; round < 3; ++round) {

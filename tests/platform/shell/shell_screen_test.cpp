@@ -153,6 +153,27 @@ TEST_P(ShellScreenTest, HomeScreenFollowsTheClockAndTheOwner) {
         << "the name was painted at the minute after it was set";
 }
 
+// Under a program's window the home screen's minute is not painted, for nobody would see
+// it; once the window goes, the home screen shows the time of then.
+TEST_P(ShellScreenTest, HomeScreenPaintsWhatIsSeenOnly) {
+    HWND home = FindWindowW(u"DesktopExplorerWindow", nullptr);
+    ASSERT_NE(home, nullptr);
+    const platform::Surface before = Screenshot();
+    HWND dialog = MakeDialog(nullptr, u"鸣钟精灵 ");
+    Sleep(60000);
+    Settle();
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(home, &update, FALSE)) << "the minute waits to be painted";
+    OnProgram([&] { DestroyWindow(dialog); });
+    Settle();
+    EXPECT_FALSE(GetUpdateRect(home, &update, FALSE));
+    const platform::Surface seen = Screenshot();
+    EXPECT_FALSE(SameImage(seen, before)) << "the clock shows the minute that passed";
+    InvalidateRect(home, nullptr, FALSE);
+    Settle();
+    EXPECT_TRUE(SameImage(Screenshot(), seen));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ShellScreenTest,
                          ::testing::Values(SIZE{176, 220}, SIZE{240, 320}, SIZE{320, 240}),
                          [](const auto& param) {
