@@ -266,6 +266,11 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
         Fail(plain[0] + ": " + problem);
         return false;
     }
+    if (const char* problem = KeyNameProblem(request->key.path);
+        problem != nullptr && request->command == Command::Add) {
+        Fail(OneLine(plain[0]) + ": " + problem);
+        return false;
+    }
     if (request->command == Command::Export) request->file = plain[1];
     return true;
 }
@@ -449,7 +454,7 @@ int RegTool::Export(const Request& request) {
         return Fail("the key " + request.key.ToString() + " was not found");
     }
     if (error == platform::RegistryError::InvalidName) {
-        return Fail("cannot export " + problem + ": its name holds a line break");
+        return Fail("cannot export " + OneLine(problem) + ": its name holds a line break");
     }
     if (error != platform::RegistryError::None) return StoreFailure(error);
     std::error_code ec;
