@@ -14,6 +14,7 @@
 #include "settings/reg_helpers.h"
 #include "sound/audio_library.h"
 #include "sound/event_sounds.h"
+#include "sound/saved_volume.h"
 #include "tray/announce_key.h"
 #include "tray/double_press.h"
 #include "tray/tray_clock.h"
@@ -165,7 +166,7 @@ void CMainDlg::ExitProgram(HWND hDlg) {
     }
     RegisterAnnounceKey(0);
     if (m_dwVolume != VOLUME_NONE) {
-        waveOutSetVolume(0, m_dwVolume);
+        RestoreVolume(&m_dwVolume);
         m_dwVolume = VOLUME_NONE;
     }
     if (m_uTimerEvent != 0) {

@@ -2,8 +2,12 @@
 
 #include <sndfile.h>
 
+#include "audiodll/mp3_decoder.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace audiodll {
 
@@ -47,11 +51,56 @@ bool KnownContainer(int format) {
         case SF_FORMAT_WAV:
         case SF_FORMAT_WAVEX:
         case SF_FORMAT_RF64:
-        case SF_FORMAT_MPEG:
             return true;
         default:
             return false;
     }
+}
+
+// Floating-point samples run from -1 to 1 (full scale). libsndfile reads them as 16-bit
+// either unscaled, every sample rounding to 0 or 1 (silence), or scaled to the file's own
+// peak (every file at full volume): neither is the file's loudness.
+bool IsFloatingPoint(int format) {
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+}
+
+// Reads up to `frames` frames of `channels` floating-point samples into `out` at full scale
+// 32767, clipping what lies beyond it (a NaN is silence). The frames read, as sf_readf_short.
+sf_count_t ReadFloatingPoint(SNDFILE* file, std::vector<double>& real,
+                             std::vector<std::int16_t>& out, std::size_t frames,
+                             std::size_t channels) {
+    const sf_count_t got = sf_readf_double(file, real.data(), static_cast<sf_count_t>(frames));
+    const std::size_t samples = got > 0 ? static_cast<std::size_t>(got) * channels : 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const double value = std::isnan(real[i]) ? 0.0 : std::clamp(real[i], -1.0, 1.0);
+        out[i] = static_cast<std::int16_t>(std::lrint(value * 32767.0));
+    }
+    return got;
+}
+
+// A RIFF or RF64 file is a WAV file, whatever it holds.
+bool IsWaveFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4) return false;
+    const std::string_view magic(reinterpret_cast<const char*>(bytes.data()), 4);
+    return magic == "RIFF" || magic == "RIFX" || magic == "RF64" || magic == "BW64";
+}
+
+// MPEG audio begins with a frame's sync word (eleven bits set), or with an ID3v2 tag that
+// such a frame follows. Anything else (an AIFF, FLAC or Ogg file given an .mp3 name, or
+// junk) is no sound of ours: libmpg123 would search it for something that looks like a
+// frame and might play noise.
+bool IsMpegAudio(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    if (bytes.size() >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        // The tag's size is four 7-bit bytes, without its header and its footer.
+        std::size_t size = 0;
+        for (std::size_t i = 6; i < 10; ++i) size = (size << 7) | (bytes[i] & 0x7Fu);
+        const bool footer = (bytes[5] & 0x10u) != 0;
+        at = 10 + size + (footer ? 10 : 0);
+        while (at < bytes.size() && bytes[at] == 0) ++at;  // the tag's padding
+    }
+    return at + 1 < bytes.size() && bytes[at] == 0xFF && (bytes[at + 1] & 0xE0u) == 0xE0u;
 }
 
 class SoundFile {
@@ -71,10 +120,7 @@ private:
     SNDFILE* file_ = nullptr;
 };
 
-}  // namespace
-
-std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
+std::optional<DecodedAudio> DecodeWaveAudio(std::span<const std::uint8_t> bytes) {
     Memory memory{bytes, 0};
     SF_INFO info{};
     SoundFile file(memory, info);
@@ -92,10 +138,12 @@ std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
     // The header's frame count is only a hint (and may be a lie): read until the data ends.
     constexpr std::size_t kChunkFrames = 4096;
     std::vector<std::int16_t> chunk(kChunkFrames * channels);
+    std::vector<double> real(IsFloatingPoint(info.format) ? chunk.size() : 0);
     while (audio.frames() < maxFrames) {
         const std::size_t want = std::min(kChunkFrames, maxFrames - audio.frames());
         const sf_count_t got =
-            sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want));
+            real.empty() ? sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want))
+                         : ReadFloatingPoint(file.get(), real, chunk, want, channels);
         if (got <= 0) break;
         audio.samples.insert(
             audio.samples.end(), chunk.begin(),
@@ -103,6 +151,15 @@ std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
     }
     if (audio.samples.empty()) return std::nullopt;
     return audio;
+}
+
+}  // namespace
+
+std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > kMaxFileBytes) return std::nullopt;
+    if (IsWaveFile(bytes)) return DecodeWaveAudio(bytes);
+    if (IsMpegAudio(bytes)) return DecodeMpegAudio(bytes);
+    return std::nullopt;
 }
 
 }  // namespace audiodll

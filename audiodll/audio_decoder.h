@@ -24,9 +24,12 @@ inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 inline constexpr int kMaxSeconds = 15 * 60;
 inline constexpr std::size_t kMaxSamples = 32u << 20;
 
-// Decodes a WAV or MP3 file held in memory with libsndfile. What the file's header claims
-// is checked before it is used: 1-8 channels, 1000-192000 frames a second; the samples kept
-// stop at the limits above. Nullopt for anything else, or a file without a single frame.
+// Decodes, from memory, a WAV file (a RIFF or RF64 file, in any encoding libsndfile reads,
+// floating-point samples at their true loudness) with libsndfile, or MPEG audio (a file
+// that begins with a frame or an ID3v2 tag) with libmpg123 (mp3_decoder.h). What the
+// file's header claims is checked before it is used: 1-8 channels, 1000-192000 frames a
+// second; the samples kept stop at the limits above. Nullopt for anything else, or a file
+// without a single frame.
 std::optional<DecodedAudio> DecodeAudio(std::span<const std::uint8_t> bytes);
 
 }  // namespace audiodll

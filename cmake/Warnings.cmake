@@ -1,8 +1,9 @@
 # GCC 12's optimiser reports null dereferences and overlapping copies inside the standard
 # library that cannot happen (its inlined stream and string code); those two checks run
 # in the unoptimised test build only.
+# (clang, of the fuzzing build, has no -Wrestrict.)
 set(ORLIVAN_OPTIMISER_WARNINGS
-  $<IF:$<CONFIG:Debug>,-Wnull-dereference,-Wno-restrict>)
+  $<IF:$<CONFIG:Debug>,-Wnull-dereference,$<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>>)
 
 # Every target of ours gets the same strict warning set; call orlivan_warnings(target).
 function(orlivan_warnings target)

@@ -4,6 +4,7 @@
 #include "mmsystem.h"
 #include "sound/audio_library.h"
 #include "sound/event_sounds.h"
+#include "sound/saved_volume.h"
 #include "vibrate.h"
 
 // How long the countdown vibrates in place of its sound.
@@ -16,6 +17,8 @@ BOOL CCountDlg::DoModal(HWND hwndOwner, LPCWSTR pszCaption) {
     RunModal(hwndOwner, IDD_COUNT, CountDlgProc);
     return m_bExecute;
 }
+
+CCountDlg::~CCountDlg() { ForgetSavedVolume(&m_dwOldVolume); }
 
 BOOL CCountDlg::OnInitDialog(HWND hDlg) {
     if (!InitDialog(hDlg, IDR_COUNT_BAR, TITLE_COUNTDOWN)) {
@@ -93,7 +96,7 @@ void CCountDlg::OnCommand(HWND hDlg, UINT id) {
 void CCountDlg::Finish(HWND hDlg) {
     VibrateStop();
     m_player.StopPlay();
-    if (m_dwOldVolume != VOLUME_NONE) waveOutSetVolume(0, m_dwOldVolume);
+    if (m_dwOldVolume != VOLUME_NONE) RestoreVolume(&m_dwOldVolume);
     Close(hDlg, 0);
 }
 

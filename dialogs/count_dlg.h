@@ -13,6 +13,9 @@
 
 class CCountDlg : public MyDialog {
 public:
+    // A saved volume not given back leaves the saved volumes of the sounds still playing.
+    ~CCountDlg() override;
+
     // Runs template IDD_COUNT over hwndOwner with pszCaption (kept by the caller) as the action's
     // name; returns m_bExecute.
     BOOL DoModal(HWND hwndOwner, LPCWSTR pszCaption);

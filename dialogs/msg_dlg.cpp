@@ -3,6 +3,7 @@
 #include "mmsystem.h"
 #include "sound/audio_library.h"
 #include "sound/event_sounds.h"
+#include "sound/saved_volume.h"
 #include "vibrate.h"
 
 // The first pulse of the alarm's vibration.
@@ -23,6 +24,8 @@ int CMsgDlg::DoModal(HWND hwndOwner, LPCWSTR pszText, LPCWSTR pszTitle, int nMen
     return m_nResult;
 }
 
+CMsgDlg::~CMsgDlg() { ForgetSavedVolume(&m_dwOldVolume); }
+
 BOOL CMsgDlg::OnInitDialog(HWND hDlg) {
     BOOL bShown = InitDialog(hDlg, m_nMenuBar, m_pszTitle);
     if (!bShown) Close(hDlg, -1);
@@ -31,7 +34,7 @@ BOOL CMsgDlg::OnInitDialog(HWND hDlg) {
     if (IsAlarm() && bShown) {
         m_player.InitAudio(hDlg);
         // The volume the alarm's own volume mode replaces; given back when it closes.
-        waveOutGetVolume(0, &m_dwOldVolume);
+        SaveVolume(&m_dwOldVolume);
         PlayAlarm(hDlg);
     }
     return FALSE;
@@ -114,7 +117,7 @@ void CMsgDlg::OnTimer(HWND hDlg, UINT_PTR nTimer) {
 void CMsgDlg::StopAlarm(HWND hDlg) {
     VibrateStop();
     m_player.StopPlay();
-    waveOutSetVolume(0, m_dwOldVolume);
+    RestoreVolume(&m_dwOldVolume);
     Close(hDlg, 0);
 }
 

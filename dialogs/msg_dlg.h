@@ -11,6 +11,9 @@
 
 class CMsgDlg : public MyDialog {
 public:
+    // A saved volume not given back leaves the saved volumes of the sounds still playing.
+    ~CMsgDlg() override;
+
     // Stores the three values and runs template IDD_MSG modally; returns m_nResult.
     int DoModal(HWND hwndOwner, LPCWSTR pszText, LPCWSTR pszTitle, int nMenuBar);
 

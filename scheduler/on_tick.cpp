@@ -20,53 +20,65 @@ static BOOL IsSecondEvaluated(HWND hDlg, const SYSTEMTIME* pst) {
            pst->wMinute == pLast->wMinute && pst->wSecond == pLast->wSecond;
 }
 
-// The scheduler's second, on the dialog thread for every UM_TICK: the tray clock, then the
-// twelve task slots against the local time read once here. A task is due exactly when its
-// stored second equals this one on a day whose weekday flag is on; nothing is kept per task.
-//
-// The countdown and alarm dialogs opened here run their own message loops, in which the
-// next ticks arrive: this runs again inside itself, with the new time, and the slots after
-// the one that opened the dialog are evaluated when it closes, with this call's time.
-void CMainDlg::OnTick(HWND hDlg) {
-    // The heartbeat's thread sent this tick and waits for its answer, which is always TRUE.
-    // It is let go now: held until the countdown or alarm below closes, it could send no
-    // tick into their loops, and every second they stay up would go unevaluated.
-    ReplyMessage(TRUE);
+// The elapsed time (GetTickCount) at the second evaluated last. A busy dialog thread (the
+// hourly chime's blocking vibration holds it for two seconds) delays ticks, and the local
+// time moves on meanwhile as the elapsed time does; a clock set by the user moves the local
+// time alone. That tells the two apart: only lived seconds are caught up.
+static DWORD s_dwLastTickMs = 0;
 
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    int t = GetTickSecond(&st);
+// At most this many lived seconds are caught up at one tick; a longer gap is a phone that
+// was off or asleep, and what it slept through is not rung now.
+#define MAX_CATCH_UP_SECONDS 60
 
-    UpdateTrayClock(hDlg, st);
+// How many seconds lie between the second evaluated last and this one that went by unseen:
+// 0 unless the local time advanced by about the elapsed time (each reading is cut to its
+// second, so the two may differ by less than a second either way).
+static int GetLostSeconds(HWND hDlg, const SYSTEMTIME* pst, DWORD dwNowMs) {
+    if (hDlg != s_hwndLastTick) return 0;
+    LONGLONG llAdvance = GetLocalSeconds(pst) - GetLocalSeconds(&s_stLastTick);
+    if (llAdvance < 2 || llAdvance > MAX_CATCH_UP_SECONDS + 1) return 0;
+    LONGLONG llElapsedMs = (LONGLONG)(DWORD)(dwNowMs - s_dwLastTickMs);
+    if (llElapsedMs <= (llAdvance - 1) * 1000 || llElapsedMs >= (llAdvance + 1) * 1000) return 0;
+    return (int)(llAdvance - 1);
+}
 
-    if (IsSecondEvaluated(hDlg, &st)) return;
-    s_hwndLastTick = hDlg;
-    s_stLastTick = st;
-
+// The twelve task slots against one second of the local time. A task is due exactly when
+// its stored second equals this one on a day whose weekday flag is on; nothing is kept per
+// task.
+static void RunDueTasks(CMainDlg* pDlg, HWND hDlg, const SYSTEMTIME* pst) {
+    const CContextMgr& ctx = pDlg->m_ctx;
+    int t = GetTickSecond(pst);
+    int nYesterday = (pst->wDayOfWeek + 6) % 7;
     for (int i = 0; i < TASK_SLOT_COUNT; i++) {
-        DWORD dwMode = m_ctx.m_dwMode[i];
+        DWORD dwMode = ctx.m_dwMode[i];
         if (dwMode == TM_NONE || dwMode > TM_PROFILE) continue;
-        // Any digit but 0 counts as on.
-        if (m_ctx.m_dwWeek[i][st.wDayOfWeek] == 0) continue;
-        int s = m_ctx.m_nStartTime[i];
-        int e = m_ctx.m_nEndTime[i];
+        int s = ctx.m_nStartTime[i];
+        int e = ctx.m_nEndTime[i];
+        // Any digit but 0 counts as on. The end of a flight or profile window that crosses
+        // midnight belongs to the day on which the window started: Monday to Friday,
+        // 23:00-07:00, ends on Saturday morning too, and not on Monday morning.
+        BOOL bDayOn = ctx.m_dwWeek[i][pst->wDayOfWeek] != 0;
+        BOOL bEndDayOn = bDayOn;
+        if ((dwMode == TM_AUTO_FLIGHT || dwMode == TM_PROFILE) && s > e)
+            bEndDayOn = ctx.m_dwWeek[i][nYesterday] != 0;
+        if (!bDayOn && !bEndDayOn) continue;
 
         switch (dwMode) {
             case TM_HOURLY_CHIME:
                 // A chime while the last announcement still plays is dropped, not delayed.
                 if (t % 3600 == 0) {
-                    if (IsInTimeWindow(t, s, e) && m_queue.empty()) PlayReport(hDlg);
-                } else if (t % 3600 == 1800 && m_ctx.m_dwHalf[i] == 1) {
-                    if (IsInTimeWindow(t, s, e) && m_queue.empty()) PlayHalf(hDlg);
+                    if (IsInTimeWindow(t, s, e) && pDlg->m_queue.empty()) pDlg->PlayReport(hDlg);
+                } else if (t % 3600 == 1800 && ctx.m_dwHalf[i] == 1) {
+                    if (IsInTimeWindow(t, s, e) && pDlg->m_queue.empty()) pDlg->PlayHalf(hDlg);
                 }
                 break;
             case TM_AUTO_FLIGHT:
                 // A window that starts where it ends only switches the radio off.
                 if (t == s) {
-                    if (ConfirmAction(hDlg, IDS_COUNT_FLIGHT))
+                    if (bDayOn && ConfirmAction(hDlg, IDS_COUNT_FLIGHT))
                         StartWorkerThread(FlightModeThread, 0);
                 } else if (t == e) {
-                    if (ConfirmAction(hDlg, IDS_COUNT_LANDING))
+                    if (bEndDayOn && ConfirmAction(hDlg, IDS_COUNT_LANDING))
                         StartWorkerThread(FlightModeThread, 1);
                 }
                 break;
@@ -84,14 +96,48 @@ void CMainDlg::OnTick(HWND hDlg) {
                 break;
             case TM_PROFILE:
                 // A start without a profile leaves the second to the end's test.
-                if (t == s && m_ctx.m_dwProfiles[i][0] != 0) {
+                if (t == s && bDayOn && ctx.m_dwProfiles[i][0] != 0) {
                     if (ConfirmAction(hDlg, IDS_COUNT_PROFILE))
-                        StartWorkerThread(ProfileSwitchThread, m_ctx.m_dwProfiles[i][0]);
-                } else if (t == e && m_ctx.m_dwProfiles[i][1] != 0) {
+                        StartWorkerThread(ProfileSwitchThread, ctx.m_dwProfiles[i][0]);
+                } else if (t == e && bEndDayOn && ctx.m_dwProfiles[i][1] != 0) {
                     if (ConfirmAction(hDlg, IDS_COUNT_PROFILE))
-                        StartWorkerThread(ProfileSwitchThread, m_ctx.m_dwProfiles[i][1]);
+                        StartWorkerThread(ProfileSwitchThread, ctx.m_dwProfiles[i][1]);
                 }
                 break;
         }
     }
+}
+
+// The scheduler's second, on the dialog thread for every UM_TICK: the tray clock, then the
+// task slots against the local time read once here, after any seconds that went by while
+// the thread was busy.
+//
+// The countdown and alarm dialogs opened here run their own message loops, in which the
+// next ticks arrive: this runs again inside itself, with the new time, and the slots after
+// the one that opened the dialog are evaluated when it closes, with this call's time.
+void CMainDlg::OnTick(HWND hDlg) {
+    // The heartbeat's thread sent this tick and waits for its answer, which is always TRUE.
+    // It is let go now: held until the countdown or alarm below closes, it could send no
+    // tick into their loops, and every second they stay up would go unevaluated.
+    ReplyMessage(TRUE);
+
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    DWORD dwNowMs = GetTickCount();
+
+    UpdateTrayClock(hDlg, st);
+
+    if (IsSecondEvaluated(hDlg, &st)) return;
+    int nLost = GetLostSeconds(hDlg, &st, dwNowMs);
+    s_hwndLastTick = hDlg;
+    s_stLastTick = st;
+    s_dwLastTickMs = dwNowMs;
+
+    // The lost seconds in their order, each as if its tick had come in time.
+    for (int k = nLost; k >= 1; k--) {
+        SYSTEMTIME stLost;
+        GetEarlierTime(&st, k, &stLost);
+        RunDueTasks(this, hDlg, &stLost);
+    }
+    RunDueTasks(this, hDlg, &st);
 }

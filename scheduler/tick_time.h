@@ -12,3 +12,8 @@ int GetTickSecond(const SYSTEMTIME* pst);
 // Whether second t lies in the window from s to e, both ends included. s > e crosses
 // midnight; s = e is the whole day.
 BOOL IsInTimeWindow(int t, int s, int e);
+
+// The local time as one count of seconds, for the distance between two readings.
+LONGLONG GetLocalSeconds(const SYSTEMTIME* pst);
+// The local time nSeconds before *pst, its weekday included, into *pstEarlier.
+void GetEarlierTime(const SYSTEMTIME* pst, int nSeconds, SYSTEMTIME* pstEarlier);

@@ -67,8 +67,13 @@ int ParseTimeString(LPCWSTR pszTime) {
             if (!ReadNumber(p, &anFields[i])) break;
         }
     }
+    // Each field is within 32 bits, so the sum is exact in 64. Beyond 32 bits it stays at the
+    // nearest 32-bit number: wrapped, a time of hundreds of thousands of hours could land on a
+    // time of day ("1193047:0:0" on 00:31:44) and fire, or show as a negative one.
     int64_t nSeconds = anFields[3] * 3600 + anFields[4] * 60 + anFields[5];
-    return (int)(int32_t)(uint32_t)(uint64_t)nSeconds;
+    if (nSeconds > INT32_MAX) nSeconds = INT32_MAX;
+    if (nSeconds < INT32_MIN) nSeconds = INT32_MIN;
+    return (int)nSeconds;
 }
 
 void FormatTimeString(int nSeconds, LPWSTR pszTime) {

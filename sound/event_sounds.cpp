@@ -4,6 +4,7 @@
 #include "mmsystem.h"
 #include "settings/context_mgr.h"
 #include "settings/reg_helpers.h"
+#include "sound/saved_volume.h"
 #include "sound/volume_mode.h"
 #include "vibrate.h"
 
@@ -77,10 +78,11 @@ int GetSoundFile(LPWSTR pszValue, LPCWSTR pszDefault) {
 }
 
 // The event's sound-file value into pszValue (260 characters). A value stored but too long
-// to be any file the editor writes plays nothing, rather than something else.
+// for the buffer counts as absent and gives the event's default, as RegGetString gives it:
+// it is no file the editor writes, and an alarm must not ring silently for it. (What fits
+// but names no file safely, such as "..", still plays nothing: GetSoundFile.)
 static void ReadSoundValue(HKEY hKey, LPCWSTR pszName, LPWSTR pszValue, LPCWSTR pszDefault) {
-    if (RegGetString(hKey, pszName, pszValue, pszDefault) == ERROR_MORE_DATA)
-        lstrcpyW(pszValue, SOUND_VALUE_NONE);
+    RegGetString(hKey, pszName, pszValue, pszDefault);
 }
 
 void VibrateFor(HWND hwnd, UINT_PTR nTimer, UINT uMs) {
@@ -109,7 +111,7 @@ int PrepareEventSound(int nEvent, DWORD* pdwSavedVolume, LPWSTR pszFile) {
     HKEY hKey = OpenSettingsKey();
     DWORD dwIndex = 0;
     RegGetDword(hKey, pEvent->pszVolumeValue, &dwIndex, pEvent->dwDefaultVolume);
-    if (pdwSavedVolume != NULL) waveOutGetVolume(0, pdwSavedVolume);
+    if (pdwSavedVolume != NULL) SaveVolume(pdwSavedVolume);
     if (SetVolumeMode(dwIndex) == VOLUME_LEVEL_VIBRATE) {
         if (hKey != NULL) RegCloseKey(hKey);
         return SOUND_MODE_VIBRATE;

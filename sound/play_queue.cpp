@@ -4,6 +4,7 @@
 #include "app/resource_ids.h"
 #include "mmsystem.h"
 #include "sound/audio_library.h"
+#include "sound/saved_volume.h"
 #include "sound/speak_time.h"
 
 // The end action of the alarm: its sound again after this pause.
@@ -52,7 +53,10 @@ static BOOL LoadAudioLibrary() {
 
 CPlayQueue::CPlayQueue() : m_hPlayer(0), m_bStopRequested(false), m_dwVolume(VOLUME_NONE) {}
 
-CPlayQueue::~CPlayQueue() { CloseAudio(); }
+CPlayQueue::~CPlayQueue() {
+    ForgetSavedVolume(&m_dwVolume);
+    CloseAudio();
+}
 
 int CPlayQueue::InitAudio(HWND hwnd) {
     m_hwndNotify = hwnd;
@@ -117,12 +121,14 @@ LRESULT CPlayQueue::OnPlayEnd(WPARAM wParam, LPARAM, int nOwner, HWND hwnd) {
                 // Nothing saved (a notification after the series was given back) leaves the
                 // volume as it is.
                 if (m_dwVolume != VOLUME_NONE) {
-                    waveOutSetVolume(0, m_dwVolume);
+                    RestoreVolume(&m_dwVolume);
                     m_dwVolume = VOLUME_NONE;
                 }
                 break;
             case PO_ALARM:
-                SetTimer(hwnd, IDT_ALARM_REPLAY, ALARM_REPLAY_MS, NULL);
+                // Without a player nothing was heard: a replay would only start the program
+                // again every second, for as long as the alarm is up.
+                if (m_hPlayer != 0) SetTimer(hwnd, IDT_ALARM_REPLAY, ALARM_REPLAY_MS, NULL);
                 break;
             default:
                 break;

@@ -1,10 +1,9 @@
 #include "platform/shell/home_screen_window.h"
 
-#include <mutex>
-
 #include "platform/hardware/current_model.h"
+#include "platform/shell/contacts_window.h"
 #include "platform/shell/menu_bar_window.h"
-#include "platform/shell/shell_layout.h"
+#include "platform/shell/shell_area_window.h"
 #include "platform/shell/start_menu.h"
 #include "platform/shell/window_facts.h"
 #include "sysinfoapi.h"
@@ -98,8 +97,10 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_COMMAND:
-            // The Start menu's rows; "联系人" has no program behind it here.
-            RunStartMenuCommand(LOWORD(wParam));
+            if (LOWORD(wParam) == kContactsCommand)
+                ShowContactsWindow();
+            else
+                RunStartMenuCommand(LOWORD(wParam));  // the Start menu's rows
             return 0;
         case WM_DESTROY:
             KillTimer(hwnd, kMinuteTimer);
@@ -135,19 +136,7 @@ HomeScreenContent CurrentHomeScreenContent() {
 }
 
 HWND CreateHomeScreenWindow() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSW cls;
-        cls.lpfnWndProc = HomeProc;
-        cls.lpszClassName = kHomeClass;
-        RegisterClassW(&cls);
-    });
-    const ShellLayout layout =
-        ShellLayout::For(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    const RECT area = layout.Client();
-    HWND home =
-        CreateWindowExW(0, kHomeClass, u"", WS_POPUP, area.left, area.top, area.right - area.left,
-                        area.bottom - area.top, nullptr, nullptr, nullptr, nullptr);
+    HWND home = CreateShellAreaWindow(kHomeClass, HomeProc, u"");
     if (home == nullptr) return nullptr;
     DWORD error = 0;
     if (CreateMenuBarWindow(home, HomeBar(), false, error) == nullptr) {

@@ -1,5 +1,6 @@
 #include "platform/shell/shell.h"
 
+#include "platform/shell/contacts_window.h"
 #include "platform/shell/home_screen_window.h"
 #include "platform/shell/message_box_bar.h"
 #include "platform/shell/notification_area.h"
@@ -142,6 +143,7 @@ void Shell::RunThread() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    CloseContactsWindow();
     DestroyWindow(home);
     DestroyWindow(tray);
 }

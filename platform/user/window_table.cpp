@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/user/window_frame.h"
+
 namespace platform {
 
 namespace {
@@ -235,12 +237,7 @@ bool WindowTable::IsEnabledTree(const Window* window) const {
 }
 
 int WindowTable::FrameWidth(const Window& w) {
-    if (!w.IsChild()) return 0;
-    int width = 0;
-    if ((w.style & WS_BORDER) != 0 || (w.style & WS_DLGFRAME) != 0) width += 1;
-    if ((w.exStyle & WS_EX_CLIENTEDGE) != 0) width += 1;
-    if ((w.exStyle & WS_EX_STATICEDGE) != 0) width += 1;
-    return width;
+    return WindowBorderWidth(w.style, w.exStyle, w.rect);
 }
 
 RECT WindowTable::ClientRect(const Window& w) {

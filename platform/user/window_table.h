@@ -126,8 +126,8 @@ public:
     // Enabled, and so is every ancestor.
     bool IsEnabledTree(const Window* window) const;
 
-    // Border width of a framed child (WS_BORDER, client edges); top-level windows have
-    // none, their frame is the shell's title bar.
+    // Border width of a framed window (WS_BORDER, client edges): children always, and
+    // top-level windows that do not fill the screen (WindowBorderWidth).
     static int FrameWidth(const Window& window);
     // (0, 0, width, height) of the client area.
     static RECT ClientRect(const Window& window);

@@ -149,7 +149,8 @@ TEST_F(AboutAndMessageTest, AnAlarmOverAMessageBox) {
     EXPECT_EQ(message, 1);
 }
 
-// The About box on the smallest screen: the lines wrap inside it.
+// The About box on the smallest screen: the name and version line shows whole, moved left
+// towards the icon, and the lines below wrap inside it.
 class AboutSmallScreenTest : public AboutAndMessageTest {
 protected:
     SIZE Screen() const override { return {176, 220}; }
@@ -163,6 +164,30 @@ TEST_F(AboutSmallScreenTest, AboutFitsTheSmallScreen) {
     HWND about = WaitForDialog(u"关于 鸣钟精灵 ");
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(testing_support::MatchesGolden(Screenshot(), Golden("about_176x220")));
+    RECT client;
+    GetClientRect(about, &client);
+    HWND icon = GetWindow(about, GW_CHILD);
+    HWND version = GetWindow(icon, GW_HWNDNEXT);
+    ASSERT_EQ(Text(version), u"鸣钟精灵 3.5 正式版");
+    for (HWND child = icon; child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rc;
+        GetWindowRect(child, &rc);
+        MapWindowPoints(nullptr, about, reinterpret_cast<LPPOINT>(&rc), 2);
+        EXPECT_LE(rc.right, client.right);
+        if (child != version) continue;
+        RECT iconRect;
+        GetWindowRect(icon, &iconRect);
+        EXPECT_GT(rc.left - iconRect.left, iconRect.right - iconRect.left) << "beside the icon";
+        SIZE text = {};
+        HDC hdc = GetDC(version);
+        HGDIOBJ font =
+            SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageW(version, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(hdc, u"鸣钟精灵 3.5 正式版", 12, &text);
+        SelectObject(hdc, font);
+        ReleaseDC(version, hdc);
+        EXPECT_GT(text.cx, 60);
+        EXPECT_LE(text.cx, rc.right - rc.left) << "the version line is cut off";
+    }
     PostMessageW(about, WM_COMMAND, IDM_BACK, 0);
     WaitProgram();
 }

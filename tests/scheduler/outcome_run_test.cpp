@@ -110,13 +110,34 @@ INSTANTIATE_TEST_SUITE_P(
                              .radio = {"08:00:15.000 state 1", "08:00:15.000 bluetooth 0",
                                        "08:00:15.000 bluetooth 2", "08:01:10.000 state 5",
                                        "08:01:10.000 register 1"}}},
-                    // Monday to Friday, 23:00-07:00: off on Friday night, and Saturday's flag is
-                    // off when the window ends.
-                    RunCase{"FlightWindowEndsOnADayThatIsOff",
+                    // Monday to Friday, 23:00-07:00: off on Friday night and on again on
+                    // Saturday morning, whose own flag is off: the end of a window that
+                    // crosses midnight belongs to the day it started.
+                    RunCase{"FlightWindowEndsOnTheMorningAfterTheDayItStarted",
                             [](ScheduledRun& r) { r.SetTask(1, 2, "23:0:0", "7:0:0", 111110); },
                             "2007-05-11T22:59:50",
                             "wait 490m\n",
-                            {.countdowns = {"23:00:00.000"}, .radio = {"23:00:10.000 state 1"}}},
+                            {.countdowns = {"23:00:00.000", "07:00:00.000"},
+                             .radio = {"23:00:10.000 state 1", "07:00:10.000 state 5",
+                                       "07:00:10.000 register 1"}}},
+                    // The same window on Sunday night: Sunday is off, so neither its start
+                    // nor its end on Monday morning switches anything.
+                    RunCase{"FlightWindowOfADayThatIsOffEndsOnNoMorning",
+                            [](ScheduledRun& r) { r.SetTask(1, 2, "23:0:0", "7:0:0", 111110); },
+                            "2007-05-13T22:59:50",
+                            "wait 490m\n",
+                            {}},
+                    // A profile window across midnight from Friday: its end profile on
+                    // Saturday morning.
+                    RunCase{"ProfileWindowAcrossMidnightEndsOnTheNextMorning",
+                            [](ScheduledRun& r) {
+                                r.SetTask(1, 6, "23:0:0", "7:0:0", 111110);
+                                r.SetDword("1Profiles", 21);
+                            },
+                            "2007-05-11T22:59:50",
+                            "wait 490m\n",
+                            {.countdowns = {"23:00:00.000", "07:00:00.000"},
+                             .profiles = {"23:00:10.050 2", "07:00:10.000 1"}}},
                     RunCase{"ProfileAtStartAndEnd",
                             [](ScheduledRun& r) {
                                 r.SetTask(1, 6, "8:0:5", "8:1:0");
@@ -198,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .alarms = {"09:00:00.000"},
                  .chimes = {"09:00:00.000 hour"},
                  .power = {"09:00:15.000 reboot"}}},
+        // The hourly chime's prelude "振动" holds the dialog thread for two seconds: the
+        // alarm of the second in between rings when the thread is free, not never.
+        RunCase{"ABlockingVibrationLosesNoTask",
+                [](ScheduledRun& r) {
+                    r.SetTask(0, 1, "6:0:0", "22:0:0");
+                    r.SetString("AudioReport", "振动");
+                    r.SetTask(1, 3, "14:0:1");
+                },
+                "2007-05-10T13:59:55",
+                "wait 10s\nkey softleft\nwait 2s\n",
+                {.alarms = {"14:00:02.000"}, .chimes = {}}},
         // The clock set forwards over the alarm's second skips it; set back before it, the
         // alarm rings when the second comes, and again when the clock is set back again.
         RunCase{"ClockSetAcrossTheTasksSecond",

@@ -64,4 +64,29 @@ TEST(TimeWindowTest, BothEndsIncludedAcrossMidnightAndTheWholeDay) {
     }
 }
 
+// The seconds caught up after a busy moment are read back as local times of their own,
+// across midnight, month and year ends, with their weekday.
+TEST(TickTime, EarlierTimesCrossDaysWithTheirWeekday) {
+    const struct Case {
+        SYSTEMTIME now;
+        int back;
+        SYSTEMTIME want;
+    } cases[] = {
+        {{2007, 5, 4, 10, 14, 0, 2, 0}, 1, {2007, 5, 4, 10, 14, 0, 1, 0}},
+        {{2007, 5, 6, 12, 0, 0, 1, 0}, 2, {2007, 5, 5, 11, 23, 59, 59, 0}},  // Friday night
+        {{2008, 1, 2, 1, 0, 0, 0, 0}, 1, {2007, 12, 1, 31, 23, 59, 59, 0}},
+        {{2008, 3, 6, 1, 0, 0, 30, 0}, 60, {2008, 2, 5, 29, 23, 59, 30, 0}},  // a leap day
+    };
+    for (const Case& c : cases) {
+        SYSTEMTIME got;
+        GetEarlierTime(&c.now, c.back, &got);
+        EXPECT_EQ(got.wYear, c.want.wYear);
+        EXPECT_EQ(got.wMonth, c.want.wMonth);
+        EXPECT_EQ(got.wDay, c.want.wDay);
+        EXPECT_EQ(got.wDayOfWeek, c.want.wDayOfWeek);
+        EXPECT_EQ(GetTickSecond(&got), GetTickSecond(&c.want));
+        EXPECT_EQ(GetLocalSeconds(&c.now) - GetLocalSeconds(&got), c.back);
+    }
+}
+
 }  // namespace

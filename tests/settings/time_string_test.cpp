@@ -34,7 +34,14 @@ TEST(TimeString, ReadingTakesWhatParsesAndCountsTheRestAsZero) {
         {u"%n%s%d%x", 0},
         {u"2007-5-10 %n:%s:%d", 0},
         {u"2007-5-10 -:0:0", 0},
-        {u"2007-5-10 99999999999:0:0", -3600},  // the hour counts as INT32_MAX; the sum wraps
+        // Sums beyond 32 bits stay at its ends: wrapped, they would show as negative times
+        // or land on a time of day (00:31:44) and fire.
+        {u"2007-5-10 99999999999:0:0", INT_MAX},
+        {u"2007-5-10 600000:0:0", INT_MAX},
+        {u"2007-5-10 1193047:0:0", INT_MAX},
+        {u"2007-5-10 -600000:0:0", INT_MIN},
+        {u"2007-5-10 596523:14:8", INT_MAX},
+        {u"2007-5-10 0:-2147483648:0", INT_MIN},
         {u"2007-5-10 0:0:-2147483648", INT_MIN},
         {u"2007-5-10 0:0:2147483647", INT_MAX},
         {u"2007-5-10 " + std::u16string(300, u'0') + u"7:0:0", 25200},

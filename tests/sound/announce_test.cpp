@@ -151,20 +151,22 @@ TEST(AnnounceTest, VibrationInPlaceOfTheSoundOrOfThePrelude) {
 }
 
 // Prelude values that name no file, and files that cannot be played: the prelude is left
-// out or ends at once, and the time is spoken all the same.
+// out or ends at once, and the time is spoken all the same. A value too long to read counts
+// as absent: the default prelude plays.
 TEST(AnnounceTest, ABadPreludeLeavesTheSpokenTimeAsItIs) {
     const std::vector<std::string> spoken = {"Sound\\Orlivan.wav", "Sound\\10.wav",
                                              "Sound\\4.wav",       "Sound\\Order.wav",
                                              "Sound\\30.wav",      "Sound\\Cent.wav"};
     const struct Case {
         std::string value;
-        std::string file;   // written into ReSound under this name, or none
-        std::string bytes;  // its content
+        std::string file;        // written into ReSound under this name, or none
+        std::string bytes;       // its content
+        std::string plays = "";  // the prelude played instead of `file`'s
     } cases[] = {
         {"Orlivan.wav", "", ""},
         {"ReSound\\..", "", ""},
         {"ReSound\\..\\..\\..\\Windows\\Ring.wav", "", ""},
-        {"ReSound\\" + std::string(292, 'a'), "", ""},
+        {"ReSound\\" + std::string(292, 'a'), "", "", "ReSound\\Orlivan.wav"},
         {"ReSound\\" + std::string(245, 'b') + ".wav", "", ""},
         {"ReSound\\empty.wav", "empty.wav", ""},
         {"ReSound\\text.wav", "text.wav", "not a sound, only words\n"},
@@ -179,7 +181,11 @@ TEST(AnnounceTest, ABadPreludeLeavesTheSpokenTimeAsItIs) {
         phone.SetString("AudioOrlivan", c.value);
         const auto events = phone.Run("2007-05-10T14:30:00", kAnnounce);
         std::vector<std::string> expected = spoken;
-        if (!c.file.empty()) expected.insert(expected.begin(), "ReSound\\" + c.file);
+        if (!c.plays.empty()) {
+            expected.insert(expected.begin(), c.plays);
+        } else if (!c.file.empty()) {
+            expected.insert(expected.begin(), "ReSound\\" + c.file);
+        }
         EXPECT_EQ(AudioFiles(events, "play"), expected) << c.value.substr(0, 40);
         EXPECT_EQ(AudioFiles(events, "end"), expected) << c.value.substr(0, 40);
         const auto volumes = Of(events, "volume");

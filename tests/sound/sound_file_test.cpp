@@ -64,4 +64,31 @@ TEST_F(SoundFileTest, ValuesBecomePathsOrVibrationOrNothing) {
     }
 }
 
+// A stored value too long for any path counts as absent: the event plays its default.
+// One that fits but names no file safely plays nothing.
+TEST_F(SoundFileTest, AnOverLongStoredValueGivesTheDefault) {
+    const struct Case {
+        std::u16string stored;
+        int rc;
+        std::u16string path;
+    } cases[] = {
+        {u"ReSound\\" + std::u16string(300, u'a') + u".wav", SOUND_FILE_PATH,
+         kFolder + u"ReSound\\Alarm.wav"},
+        {std::u16string(260, u'x'), SOUND_FILE_PATH, kFolder + u"ReSound\\Alarm.wav"},
+        {std::u16string(259, u'x'), SOUND_FILE_NONE, u""},
+        {u"ReSound\\..", SOUND_FILE_NONE, u""},
+    };
+    for (const Case& c : cases) {
+        SetSetting(u"AudioAlarm", c.stored);
+        SetSetting(u"VolumeAlarm", 6);
+        WCHAR file[MAX_PATH] = {};
+        int rc = -9;
+        OnProgram([&] { rc = PrepareEventSound(ES_ALARM, nullptr, file); });
+        EXPECT_EQ(rc, c.rc) << c.stored.size();
+        if (c.rc == SOUND_FILE_PATH) {
+            EXPECT_EQ(std::u16string(file), c.path) << c.stored.size();
+        }
+    }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -127,6 +129,38 @@ protected:
         }
     }
 
+    // Plays each phone file in turn on one player, each to its end notification, into a
+    // capture: the capture's samples, and the phone times each file started and ended.
+    struct Played {
+        std::vector<std::int16_t> samples;
+        std::vector<std::pair<DWORD, DWORD>> spans;
+        // The frames of the capture that file i played.
+        std::pair<std::size_t, std::size_t> Frames(std::size_t i) const {
+            return {static_cast<std::size_t>(platform::WaveOutput::FrameAt(spans[i].first)),
+                    static_cast<std::size_t>(platform::WaveOutput::FrameAt(spans[i].second))};
+        }
+    };
+    void PlayIntoCapture(const std::vector<std::u16string>& files, DWORD limitMs, Played* out) {
+        testing_support::TempDir dir;
+        std::string error;
+        auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
+        ASSERT_NE(capture, nullptr) << error;
+        platform::WaveOutput::Instance().Attach(capture.get());
+        const DWORD player = NewPlayer(windows_[0]);
+        for (const std::u16string& file : files) {
+            g_notifications.clear();
+            const DWORD start = GetTickCount();
+            lib_.Open(player, file.c_str());
+            EXPECT_EQ(lib_.Play(player), 1u) << platform::ToUtf8(file);
+            RunUntil(start + limitMs);
+            EXPECT_EQ(g_notifications.size(), 1u) << platform::ToUtf8(file);
+            out->spans.push_back({start, g_notifications.empty() ? start : g_notifications[0].at});
+        }
+        platform::WaveOutput::Instance().Detach(capture.get());
+        capture.reset();
+        out->samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    }
+
     std::u16string Phone(const std::string& name) const {
         return u"\\Program Files\\鸣钟精灵\\Sound\\" + platform::ToUtf16(name);
     }
@@ -233,30 +267,16 @@ TEST_F(AudioLibraryTest, ANewPhoneHasTheLibraryAndRecordingsThatSoundLikeAPhone)
     }
 
     // Each plays through the library, one after another, into the capture.
-    testing_support::TempDir dir;
-    std::string error;
-    auto capture = platform::CaptureSink::Create(dir.path() / "all.wav", error);
-    ASSERT_NE(capture, nullptr) << error;
-    platform::WaveOutput::Instance().Attach(capture.get());
-    const DWORD player = NewPlayer(windows_[0]);
-    std::vector<std::pair<DWORD, DWORD>> played;
-    for (const std::string& file : files) {
-        g_notifications.clear();
-        const DWORD start = GetTickCount();
-        lib_.Open(player, platform::ToUtf16(file).c_str());
-        EXPECT_EQ(lib_.Play(player), 1u) << file;
-        RunUntil(start + 10000);
-        ASSERT_EQ(g_notifications.size(), 1u) << file;
-        played.push_back({start, g_notifications[0].at});
-    }
-    platform::WaveOutput::Instance().Detach(capture.get());
-    capture.reset();
-    const auto samples = sound_test::ReadCapture(dir.path() / "all.wav");
+    std::vector<std::u16string> phoneFiles;
+    for (const std::string& file : files) phoneFiles.push_back(platform::ToUtf16(file));
+    Played played;
+    PlayIntoCapture(phoneFiles, 10000, &played);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& samples = played.samples;
 
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto from = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].first));
-        const auto to = static_cast<std::size_t>(platform::WaveOutput::FrameAt(played[i].second));
-        const DWORD length = played[i].second - played[i].first;
+        const auto [from, to] = played.Frames(i);
+        const DWORD length = played.spans[i].second - played.spans[i].first;
         EXPECT_GE(length, 30u) << files[i];
         EXPECT_LE(length, 4000u) << files[i];
         int peak = 0;
@@ -348,6 +368,130 @@ TEST_F(AudioLibraryTest, UnknownHandlesDoNothing) {
     EXPECT_EQ(lib_.Uninitialize(player), 0u);
     EXPECT_EQ(GetProcAddressW(lib_.module, u"MAP_Missing"), nullptr);
     EXPECT_TRUE(g_notifications.empty());
+}
+
+// Runs a command of the test's own making; a tool the build needs (sox) is there.
+void RunCommand(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// An MP3 file of a 440 Hz tone at half of full scale, made by the build's encoder from a
+// WAV file that sox makes with these options; its bytes.
+std::string MakeMp3(const fs::path& mp3, const std::string& wavOptions, const char* seconds) {
+    const fs::path wav = fs::path(mp3).replace_extension(".tone.wav");
+    RunCommand("sox -D -n " + wavOptions + " " + Quoted(wav) + " synth " + seconds +
+               " sine 440 vol 0.5");
+    RunCommand(Quoted(fs::path(ORLIVAN_BINARY_DIR) / "orlivan_wav_to_mp3") + " " + Quoted(wav) +
+               " " + Quoted(mp3));
+    fs::remove(wav);
+    std::ifstream in(mp3, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each encoding a user's WAV file may come in, a half-second 440 Hz tone at half of full
+// scale made by sox, plays at that loudness (and an MP3 of it made by the build's encoder).
+TEST_F(AudioLibraryTest, EveryEncodingPlaysAtItsTrueLoudness) {
+    const struct Case {
+        const char* name;
+        const char* sox;  // the output options of sox
+    } cases[] = {
+        {"u8.wav", "-r 8000 -c 1 -b 8 -e unsigned-integer"},
+        {"s16-11k.wav", "-r 11025 -c 1 -b 16 -e signed-integer"},
+        {"s16-stereo.wav", "-r 44100 -c 2 -b 16 -e signed-integer"},
+        {"s24.wav", "-r 48000 -c 1 -b 24 -e signed-integer"},
+        {"s32.wav", "-r 32000 -c 1 -b 32 -e signed-integer"},
+        {"float.wav", "-r 22050 -c 1 -b 32 -e floating-point"},
+        {"float-stereo.wav", "-r 48000 -c 2 -b 32 -e floating-point"},
+        {"double.wav", "-r 16000 -c 1 -b 64 -e floating-point"},
+        {"alaw.wav", "-r 8000 -c 1 -e a-law"},
+        {"ulaw.wav", "-r 8000 -c 1 -e u-law"},
+        {"ima-adpcm.wav", "-r 22050 -c 1 -e ima-adpcm"},
+        {"ms-adpcm.wav", "-r 22050 -c 2 -e ms-adpcm"},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        RunCommand("sox -D -n " + std::string(c.sox) + " " + Quoted(sound_ / c.name) +
+                   " synth 0.5 sine 440 vol 0.5");
+        files.push_back(c.name);
+    }
+    MakeMp3(sound_ / "tone.mp3", "-r 44100 -c 2 -b 16", "0.5");
+    files.push_back("tone.mp3");
+
+    std::vector<std::u16string> phoneFiles;
+    for (const std::string& file : files) phoneFiles.push_back(Phone(file));
+    Played played;
+    PlayIntoCapture(phoneFiles, 5000, &played);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& samples = played.samples;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto [from, to] = played.Frames(i);
+        const DWORD length = played.spans[i].second - played.spans[i].first;
+        EXPECT_NEAR(static_cast<double>(length), 500, 60) << files[i];
+        int peak = 0;
+        for (std::size_t f = from; f < to && f < samples.size(); ++f)
+            peak = std::max(peak, std::abs(int{samples[f]}));
+        EXPECT_NEAR(peak, 16384, 16384 * 0.12) << files[i];
+    }
+}
+
+// A damaged MP3 file is the library's to refuse: nothing of it reaches the host's stderr,
+// where the phone's own messages go.
+TEST_F(AudioLibraryTest, DamagedMpegFilesSayNothingOnTheHostsStderr) {
+    const std::string mp3 = MakeMp3(sound_ / "good.mp3", "-r 22050 -c 1 -b 16", "1");
+    ASSERT_GT(mp3.size(), 2000u);
+    std::string flipped = mp3;
+    std::mt19937 random(3);
+    for (std::size_t i = 0; i < flipped.size() / 16; ++i)
+        flipped[random() % flipped.size()] = static_cast<char>(random());
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut.mp3", mp3.substr(0, mp3.size() / 3)},
+        {"flipped.mp3", flipped},
+        {"junk-inside.mp3", mp3.substr(0, 1500) + RandomBytes(4000) + mp3.substr(1500)},
+        {"tag-only.mp3", "ID3\x03" + std::string(6, '\x7F') + RandomBytes(300)},
+        {"random.mp3", RandomBytes(20000)},
+    };
+    const DWORD player = NewPlayer(windows_[0]);
+    for (const auto& [name, bytes] : damaged) {
+        sound_test::WriteFile(sound_ / name, bytes);
+        g_notifications.clear();
+        testing::internal::CaptureStderr();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(name).c_str());
+        lib_.Play(player);
+        RunUntil(start + 5000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "") << name;
+        EXPECT_EQ(g_notifications.size(), 1u) << name;
+    }
+}
+
+// Only WAV and MPEG audio are sounds of the library: an AIFF, FLAC or Ogg file, or an MP3
+// behind junk, given an .mp3 name, ends at once, as libsndfile alone would have had it.
+TEST_F(AudioLibraryTest, OtherFilesNamedMp3EndAtOnce) {
+    for (const char* type : {"aiff", "flac", "ogg"}) {
+        RunCommand("sox -D -n -r 8000 -c 1 -t " + std::string(type) + " " +
+                   Quoted(sound_ / (std::string(type) + ".mp3")) + " synth 0.5 sine 440");
+    }
+    const std::string mp3 = MakeMp3(sound_ / "good.mp3", "-r 8000 -c 1 -b 16", "0.5");
+    sound_test::WriteFile(sound_ / "junk-first.mp3", "junk" + mp3);
+
+    const DWORD player = NewPlayer(windows_[0]);
+    for (const char* name : {"aiff.mp3", "flac.mp3", "ogg.mp3", "junk-first.mp3", "good.mp3"}) {
+        g_notifications.clear();
+        const DWORD start = GetTickCount();
+        lib_.Open(player, Phone(name).c_str());
+        lib_.Play(player);
+        RunUntil(start + 5000);
+        ASSERT_EQ(g_notifications.size(), 1u) << name;
+        const DWORD length = g_notifications[0].at - start;
+        if (std::string(name) == "good.mp3") {
+            EXPECT_NEAR(static_cast<double>(length), 500, 60) << name;
+        } else {
+            EXPECT_EQ(length, 0u) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The screen as the shell makes it: golden pictures of a dialog with its soft-key bar and
-// an open menu, a message box and the home screen, on each screen the phone comes with.
+// an open menu, a message box, the home screen and its contacts list, on each screen the phone
+// comes with.
 #include <string>
 
 #include "platform/hardware/current_model.h"
@@ -102,6 +103,14 @@ TEST_P(ShellScreenTest, HomeScreenWhenNoProgramWindowIsUp) {
     EXPECT_FALSE(SameImage(Screenshot(), home));
     OnProgram([&] { DestroyWindow(dialog); });
     Settle();
+    EXPECT_TRUE(SameImage(Screenshot(), home));
+}
+
+TEST_P(ShellScreenTest, ContactsListFromTheHomeScreensRightKey) {
+    const platform::Surface home = Screenshot();
+    Key(VK_TSOFT2);
+    EXPECT_TRUE(MatchesGolden("contacts"));
+    Key(VK_TBACK);
     EXPECT_TRUE(SameImage(Screenshot(), home));
 }
 

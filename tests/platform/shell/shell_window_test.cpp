@@ -60,6 +60,48 @@ TEST_F(ShellWindowTest, HomeKeyBringsTheHomeScreenForward) {
     EXPECT_EQ(GetForegroundWindow(), window);
 }
 
+HWND ContactsList() { return FindWindowW(u"ContactsList", u"联系人"); }
+
+TEST_F(ShellWindowTest, TheContactsListTakesNoKeyFromAProgramInFront) {
+    HWND window = MakeWindow();
+    MakeBar(window, kBarOkCancel);
+    Key(VK_THOME);
+    Key(VK_TSOFT2);  // "联系人"
+    const HWND contacts = ContactsList();
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), contacts);
+    EXPECT_TRUE(Take().empty());
+
+    // The program comes to the front over the list: the soft keys and Back are its own.
+    OnProgram([&] { SetForegroundWindow(window); });
+    Key(VK_TSOFT1);
+    Key(VK_TSOFT2);
+    const std::vector<Message> program = {{WM_COMMAND, IDOK, 0}, {WM_COMMAND, IDCANCEL, 0}};
+    EXPECT_EQ(Take(), program);
+    EXPECT_EQ(ContactsList(), contacts) << "left open behind the program";
+
+    // Back on the list closes it, and the home screen is in front again.
+    Key(VK_THOME);
+    Key(VK_TSOFT2);
+    EXPECT_EQ(GetForegroundWindow(), contacts);
+    Key(VK_TBACK);
+    EXPECT_EQ(ContactsList(), nullptr);
+    EXPECT_EQ(GetForegroundWindow(), platform::Shell::Instance().Home());
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ShellWindowTest, TheShellEndingClosesAnOpenContactsListAndANewShellOpensItAgain) {
+    Key(VK_TSOFT2);
+    EXPECT_NE(ContactsList(), nullptr);
+    platform::Shell::Instance().Stop();
+    EXPECT_EQ(ContactsList(), nullptr);
+    ASSERT_TRUE(platform::Shell::Instance().Start());
+    Settle();
+    Key(VK_TSOFT2);
+    EXPECT_NE(ContactsList(), nullptr);
+    EXPECT_EQ(GetForegroundWindow(), ContactsList());
+}
+
 TEST_F(ShellWindowTest, InitDialogPlacesTheDialogAsItsFlagsSay) {
     HWND window = MakeWindow();
     const platform::ShellLayout layout = platform::ShellLayout::For(240, 320);

@@ -160,6 +160,70 @@ TEST_F(PaintTest, FramedChildHasItsBorderOutsideTheClientArea) {
     DestroyWindow(parent);
 }
 
+// On the 240 × 320 screen the shell's bars leave (0, 26)-(240, 292) to full-screen windows.
+TEST_F(PaintTest, ATopLevelWindowHasABorderOnlyWhileItLeavesTheScreenUncovered) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        RECT rect;
+        int border;
+    };
+    const Case cases[] = {
+        {"a captioned band", WS_POPUP | WS_CAPTION, RECT{24, 106, 216, 212}, 1},
+        {"a bordered band", WS_POPUP | WS_BORDER, RECT{24, 106, 216, 212}, 1},
+        {"a band without a border", WS_POPUP, RECT{24, 106, 216, 212}, 0},
+        {"between the bars", WS_POPUP | WS_CAPTION, RECT{0, 26, 240, 292}, 0},
+        {"down to the bottom edge", WS_POPUP | WS_CAPTION, RECT{0, 26, 240, 320}, 0},
+        {"the whole screen", WS_POPUP | WS_CAPTION, RECT{0, 0, 240, 320}, 0},
+        {"a pixel short of the soft-key bar", WS_POPUP | WS_CAPTION, RECT{0, 26, 240, 291}, 1},
+    };
+    const std::uint32_t frame = platform::XrgbFromColorref(GetSysColor(COLOR_WINDOWFRAME));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND w = Make(RGB(0, 0, 255), c.style | WS_VISIBLE, c.rect);
+        Pump();
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, c.rect.right - c.rect.left - 2 * c.border);
+        EXPECT_EQ(client.bottom, c.rect.bottom - c.rect.top - 2 * c.border);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.x, c.rect.left + c.border);
+        EXPECT_EQ(origin.y, c.rect.top + c.border);
+        // The client area on the screen grows back to the window's rectangle.
+        RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+        EXPECT_TRUE(AdjustWindowRectEx(&adjusted, c.style, FALSE, 0));
+        EXPECT_TRUE(EqualRect(&adjusted, &c.rect));
+        EXPECT_EQ(Pixel(c.rect.left, c.rect.top), c.border != 0 ? frame : kBlue);
+        EXPECT_EQ(Pixel(c.rect.right - 1, c.rect.bottom - 1), c.border != 0 ? frame : kBlue);
+        EXPECT_EQ(Pixel(c.rect.left + 1, c.rect.top + 1), kBlue);
+        DestroyWindow(w);
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+    EXPECT_EQ(GetSystemMetrics(SM_CYBORDER), 1);
+    EXPECT_FALSE(AdjustWindowRectEx(nullptr, WS_POPUP, FALSE, 0));
+}
+
+TEST_F(PaintTest, ABandMadeFullScreenLosesItsBorderAndItsClientAreaGrows) {
+    HWND w = Make(RGB(0, 0, 255), WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{24, 106, 216, 212});
+    Pump();
+    SetWindowPos(w, nullptr, 0, 26, 240, 266, SWP_NOZORDER);
+    Pump();
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 240);
+    EXPECT_EQ(client.bottom, 266);
+    EXPECT_EQ(Pixel(0, 26), kBlue);
+    // And back: the border is drawn again around the smaller client area.
+    SetWindowPos(w, nullptr, 24, 106, 192, 106, SWP_NOZORDER);
+    Pump();
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 190);
+    EXPECT_EQ(Pixel(24, 106), platform::XrgbFromColorref(GetSysColor(COLOR_WINDOWFRAME)));
+    EXPECT_EQ(Pixel(0, 26), kBlack) << "uncovered";
+    DestroyWindow(w);
+}
+
 TEST_F(PaintTest, GetDcDrawsOnTheWindowAndShowsWhenTheThreadWaits) {
     HWND w = Make(RGB(0, 0, 0), WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
     Pump();
