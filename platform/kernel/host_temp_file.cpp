@@ -27,6 +27,21 @@ bool IsStale(std::string_view name) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Removes the stale temporary files that `Iterator` walks to from `folder`.
+template <typename Iterator>
+int RemoveStale(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    Iterator it(folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != Iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        if (!IsStale(it->path().filename().string())) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 std::string HostTempPattern(const std::filesystem::path& folder) {
@@ -35,17 +50,11 @@ std::string HostTempPattern(const std::filesystem::path& folder) {
 }
 
 int RemoveStaleHostTempFiles(const std::filesystem::path& tree) {
-    int removed = 0;
-    std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(
-        tree, std::filesystem::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        if (!IsStale(it->path().filename().string())) continue;
-        std::error_code ignored;
-        if (std::filesystem::remove(it->path(), ignored)) ++removed;
-    }
-    return removed;
+    return RemoveStale<std::filesystem::recursive_directory_iterator>(tree);
+}
+
+int RemoveStaleHostTempFilesIn(const std::filesystem::path& folder) {
+    return RemoveStale<std::filesystem::directory_iterator>(folder);
 }
 
 }  // namespace platform

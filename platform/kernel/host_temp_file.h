@@ -16,5 +16,7 @@ std::string HostTempPattern(const std::filesystem::path& folder);
 // (and those of the older form without a process number). Links are not followed; what
 // cannot be removed stays. Returns how many were removed.
 int RemoveStaleHostTempFiles(const std::filesystem::path& tree);
+// The same in `folder` alone, for a folder outside the device (one the user writes into).
+int RemoveStaleHostTempFilesIn(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/registry/registry_session.h"
 
@@ -81,6 +83,46 @@ int RunAndKill(const char* const* argv, int withinMicroseconds, std::uint32_t se
     SpinFor(std::uniform_int_distribution<int>(0, withinMicroseconds)(random));
     kill(child, SIGKILL);
     return Status(child);
+}
+
+MarkedRun RunAndKillAfterLine(const char* const* argv, std::string_view mark,
+                              int delayMicroseconds) {
+    MarkedRun run;
+    int output[2];
+    if (pipe(output) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(output[0]);
+        if (dup2(output[1], STDOUT_FILENO) < 0) _exit(127);
+        close(output[1]);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(output[1]);
+    // Only whole lines are looked at: the mark may come in two reads.
+    std::string pending;
+    char buffer[4096];
+    while (!run.marked) {
+        const ssize_t got = read(output[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end = pending.find('\n'); end != std::string::npos;
+             end = pending.find('\n')) {
+            if (std::string_view(pending).substr(0, end).find(mark) != std::string_view::npos) {
+                run.marked = true;
+                break;
+            }
+            pending.erase(0, end + 1);
+        }
+    }
+    if (run.marked) {
+        SpinFor(delayMicroseconds);
+        kill(child, SIGKILL);
+    }
+    close(output[0]);
+    run.status = Status(child);
+    return run;
 }
 
 }  // namespace testing_support

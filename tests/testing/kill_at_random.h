@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace testing_support {
 
@@ -20,6 +21,15 @@ bool KillDuringStep(const std::function<bool()>& step, int after, std::uint32_t 
 // `withinMicroseconds` later (it may have finished by then). Its exit status, or 128 + the
 // signal that ended it.
 int RunAndKill(const char* const* argv, int withinMicroseconds, std::uint32_t seed);
+// Starts `argv` with its standard output read line by line, and kills it `delayMicroseconds`
+// after it printed a line holding `mark` (it may have finished by then). `marked` tells
+// whether that line came; when it did not, the process ran to its end.
+struct MarkedRun {
+    int status = -1;  // as above
+    bool marked = false;
+};
+MarkedRun RunAndKillAfterLine(const char* const* argv, std::string_view mark,
+                              int delayMicroseconds);
 // Runs `argv` to its end; its exit status as above.
 int RunToEnd(const char* const* argv);
 

@@ -1,12 +1,16 @@
 // The registry as a writer dies or runs out of room: orlivan-reg killed at random moments
-// while it imports, a full disk and a read-only device. After each the registry opens and
-// every key is wholly as before or wholly as asked.
+// while it imports or writes an export, a full disk and a read-only device. After each the
+// registry opens, every key is wholly as before or wholly as asked, and no file is left half.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -245,6 +249,84 @@ TEST_F(RegistryCrashTest, ManyWritersBesideARunningPhoneLoseNoWrite) {
     std::vector<platform::RegistryValue> values;
     ASSERT_EQ(store->ListValues(key, &values), RegistryError::None);
     EXPECT_EQ(values.size(), static_cast<std::size_t>(kWriters * kWrites));
+}
+
+// orlivan-reg export killed while it writes its file (here by a file size limit, so that the
+// kill comes mid-write every time): the folder it writes into holds what it held before,
+// and a temporary file that a killed export left (as in the moment between naming the
+// new file and putting it in place) is removed by the next export there.
+TEST_F(RegistryCrashTest, AnExportKilledWhileWritingLeavesNoFileBehind) {
+    std::ostringstream big;
+    big << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Crash\\Key0]\n";
+    for (int i = 0; i < 2000; ++i)
+        big << "\"Filler" << i << "\"=\"" << std::string(100, 'x') << "\"\n";
+    std::ofstream(dir_.path() / "big.reg") << big.str();
+    ASSERT_EQ(Import(dir_.path() / "big.reg"), 0) << lastError_;
+    const std::filesystem::path folder = dir_.path() / "exports";
+    std::filesystem::create_directories(folder);
+    const std::string tool = ToolBinary().string();
+    const std::string deviceDir = device().string();
+    const std::string target = (folder / "all.reg").string();
+    const auto exportKilled = [&](bool replace) {
+        const char* argv[] = {tool.c_str(), "--device",     deviceDir.c_str(),        "export",
+                              "HKCU",       target.c_str(), replace ? "/y" : nullptr, nullptr};
+        const pid_t child = fork();
+        if (child == 0) {
+            // The export is some 250 KB: the limit stops it part-way through its file (and
+            // leaves room for the 32 KB index of shared memory beside the registry).
+            const rlimit limit{65536, 65536};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            execv(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // One whole export first: what the import left to the registry's log is then settled,
+    // so that the killed ones write nothing but their file.
+    const char* whole[] = {tool.c_str(),   "--device", deviceDir.c_str(), "export", "HKCU",
+                           target.c_str(), nullptr};
+    ASSERT_EQ(testing_support::RunToEnd(whole), 0);
+    std::filesystem::remove(target);
+    // Where the folder cannot hold unnamed files, the export writes a named one, which a
+    // kill leaves until the next export there.
+    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    const bool unnamedFiles = probe >= 0;
+    if (unnamedFiles) ::close(probe);
+    ASSERT_EQ(exportKilled(false), SIGXFSZ);
+    if (unnamedFiles) {
+        EXPECT_EQ(names(), std::vector<std::string>{}) << "a new file was being written";
+    }
+    std::ofstream(target) << "mine";
+    ASSERT_EQ(exportKilled(true), SIGXFSZ);
+    if (unnamedFiles) {
+        EXPECT_EQ(names(), std::vector<std::string>{"all.reg"}) << "a file was being replaced";
+    }
+    EXPECT_EQ(ReadText(target), "mine");
+
+    // One of a process that is gone goes; one of a process that runs stays.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string left = ".orlivan-tmp-" + std::to_string(gone) + "-Ab12Cd";
+    const std::string running = ".orlivan-tmp-" + std::to_string(getpid()) + "-Ab12Cd";
+    std::ofstream(folder / left) << "half";
+    std::ofstream(folder / running) << "being written";
+    const char* replacing[] = {tool.c_str(), "--device", deviceDir.c_str(),
+                               "export",     "HKCU",     target.c_str(),
+                               "/y",         nullptr};
+    ASSERT_EQ(testing_support::RunToEnd(replacing), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{running, "all.reg"}));
+    EXPECT_NE(ReadText(target).find("[HKEY_CURRENT_USER\\Crash\\Key0]"), std::string::npos);
 }
 
 // A tmpfs of its own, for a disk that fills up or turns read-only. Mounting needs the right

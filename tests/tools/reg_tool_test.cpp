@@ -400,6 +400,11 @@ TEST_F(RegToolTest, EveryDoorStatesItsLimit) {
          "",
          "a value name is longer than 16383 characters"},
         {{"add", "HKCU\\A", "/v", "a\rb", "/f"}, "", "a value name may not hold a line break"},
+        {{"add", "HKCU\\A\nB"}, "", "HKCU\\A\\nB: a key name may not hold a line break"},
+        {{"add", "HKCU\\A\rB", "/v", "x", "/f"},
+         "",
+         "HKCU\\A\\rB: a key name may not hold a line break"},
+        {{}, header + "[HKCU\\A\rB]\n", ":2: a key name may not hold a line break"},
         {{}, header + "[" + deep + "]\n", ":2: " + tooDeep},
         {{},
          header + "[HKCU\\A]\n\"" + longName + "\"=dword:00000001\n",
@@ -422,6 +427,33 @@ TEST_F(RegToolTest, EveryDoorStatesItsLimit) {
     EXPECT_EQ(Tool({"import", file("folder.reg").string()}).err,
               "orlivan-reg: cannot read " + file("folder.reg").string() +
                   ": it is a folder, not a .reg file\n");
+}
+
+// A key whose name holds a line break, as a program may make one, cannot be written to a
+// file: export refuses it in one line and writes nothing; a file may still remove it.
+TEST_F(RegToolTest, AKeyNameWithALineBreakIsNeverWrittenToAFile) {
+    Seed();
+    {
+        std::string error;
+        auto store = RegistryStore::Open(db(), &error);
+        ASSERT_NE(store, nullptr) << error;
+        RegistryBatch batch;
+        batch.SetValue(RegistryStore::RootId(RegistryRoot::CurrentUser), u"SoftWare\\Odd\rKey",
+                       {u"X", REG_DWORD, {1, 0, 0, 0}});
+        ASSERT_EQ(store->Apply(batch), platform::RegistryError::None);
+    }
+    const Outcome refused = Tool({"export", "HKCU\\SoftWare", file("out.reg").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "orlivan-reg: cannot export HKEY_CURRENT_USER\\SoftWare\\Odd\\rKey: its name holds "
+              "a line break\n");
+    EXPECT_FALSE(std::filesystem::exists(file("out.reg")));
+
+    WriteText(file("remove.reg"),
+              "Windows Registry Editor Version 5.00\n\n[-HKEY_CURRENT_USER\\SoftWare\\Odd\rKey]\n");
+    const Outcome removed = Tool({"import", file("remove.reg").string()});
+    ASSERT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(Tool({"export", "HKCU\\SoftWare", file("out.reg").string()}).status, 0);
 }
 
 // Keys as deep as an older registry may hold, walked on a stack too small to recurse once a

@@ -64,6 +64,10 @@ void AppendHex(const std::vector<std::uint8_t>& data, std::string* line) {
 platform::RegistryError ExportKey(platform::RegistryStore& store, const RegKeyPath& path,
                                   platform::RegistryKeyId id, std::string* text,
                                   std::string* problem) {
+    if (KeyNameProblem(path.path) != nullptr) {
+        *problem = path.ToString();
+        return platform::RegistryError::InvalidName;
+    }
     text->append("[").append(path.ToString()).append("]\n");
     std::vector<platform::RegistryValue> values;
     const platform::RegistryError error = store.ListValues(id, &values);
@@ -403,6 +407,11 @@ bool RegFile::Parse(std::string_view bytes, platform::RegistryBatch* batch, int*
                 batch->DeleteKey(root, key.path);
                 section = Section{};
             } else {
+                // A key no file could name again is not made (one to remove may be named).
+                if (const char* problem = KeyNameProblem(key.path)) {
+                    *error = problem;
+                    return false;
+                }
                 batch->CreateKey(root, key.path);
                 section = Section{true, root, key.path};
             }

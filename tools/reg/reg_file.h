@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
     // The file for the key and everything below it. NotFound when the key does not exist;
-    // InvalidName, with its name in *problem, for a value name that no file can hold.
+    // InvalidName, with its name in *problem, for a key or value name that no file can hold.
     static platform::RegistryError Export(platform::RegistryStore& store, const RegKeyPath& key,
                                           std::string* text, std::string* problem);
 

@@ -86,6 +86,27 @@ const char* ValueNameProblem(std::u16string_view name) {
     return nullptr;
 }
 
+const char* KeyNameProblem(std::u16string_view path) {
+    if (path.find_first_of(u"\r\n") != std::u16string_view::npos) {
+        return "a key name may not hold a line break";
+    }
+    return nullptr;
+}
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line.push_back(c);
+        }
+    }
+    return line;
+}
+
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data) {
     std::uint32_t number = 0;
     for (std::size_t i = 0; i < 4 && i < data.size(); ++i) {

@@ -19,6 +19,11 @@ std::vector<std::uint8_t> StringBytes(std::u16string_view text);
 // Null for a value name the tool may write, else what is wrong with it: at most 16383
 // characters, and no line break (no .reg file could hold it).
 const char* ValueNameProblem(std::u16string_view name);
+// Null for a key path the tool may write, else what is wrong with it: no line break in any
+// of its names, for the same reason.
+const char* KeyNameProblem(std::u16string_view path);
+// Text for a one-line message: a line break shows as \r or \n.
+std::string OneLine(std::string_view text);
 
 // Four bytes as a little-endian number.
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& data);

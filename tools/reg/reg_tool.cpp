@@ -18,6 +18,7 @@
 #include "tools/reg/reg_file.h"
 #include "tools/reg/reg_text.h"
 #include "tools/reg/reg_tree_walk.h"
+#include "tools/reg/reg_whole_file.h"
 #include "winreg.h"
 
 namespace regtool {
@@ -61,28 +62,6 @@ std::string Lower(std::string_view text) {
 
 std::string ValueLabel(std::u16string_view name) {
     return name.empty() ? "(Default)" : platform::regtext::ToUtf8(name);
-}
-
-// Written beside the target and renamed over it, so that a failed export leaves no half file.
-const char* WriteWhole(const std::filesystem::path& file, const std::string& text) {
-    std::string temp = file.string() + ".orlivan-reg-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < text.size() && error == 0) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno != EINTR) error = errno;
-        if (put > 0) done += static_cast<std::size_t>(put);
-    }
-    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return std::strerror(error);
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -264,6 +243,11 @@ bool RegTool::ParseRequest(const std::vector<std::string>& words, Request* reque
     }
     if (const char* problem = RegKeyPath::Parse(plain[0], &request->key)) {
         Fail(plain[0] + ": " + problem);
+        return false;
+    }
+    if (const char* problem = KeyNameProblem(request->key.path);
+        problem != nullptr && request->command == Command::Add) {
+        Fail(OneLine(plain[0]) + ": " + problem);
         return false;
     }
     if (request->command == Command::Export) request->file = plain[1];
@@ -449,7 +433,7 @@ int RegTool::Export(const Request& request) {
         return Fail("the key " + request.key.ToString() + " was not found");
     }
     if (error == platform::RegistryError::InvalidName) {
-        return Fail("cannot export " + problem + ": its name holds a line break");
+        return Fail("cannot export " + OneLine(problem) + ": its name holds a line break");
     }
     if (error != platform::RegistryError::None) return StoreFailure(error);
     std::error_code ec;
@@ -457,7 +441,7 @@ int RegTool::Export(const Request& request) {
         !Confirm("File " + request.file.string() + " exists, overwrite (Yes/No)? ")) {
         return Fail("nothing written");
     }
-    if (const char* failure = WriteWhole(request.file, text)) {
+    if (const char* failure = WriteWholeFile(request.file, text)) {
         return Fail("cannot write " + request.file.string() + ": " + failure);
     }
     out_ << "The operation completed successfully.\n";
