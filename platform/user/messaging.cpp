@@ -177,13 +177,14 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
 }
 
 bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
+    // Asked at every wake-up check of a waiting thread: the common empty cases first.
     if (!queue.incoming().empty()) return true;
-    if (queue.FindPosted([&](const MSG& m) {
+    if (!queue.posted().empty() && queue.FindPosted([&](const MSG& m) {
             return filter.AcceptsMessage(m.message) && filter.AcceptsWindow(m.hwnd);
         }) >= 0)
         return true;
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
-    const auto accept = [&](HWND h) { return filter.AcceptsWindow(h); };
+    const std::function<bool(HWND)> accept = [&](HWND h) { return filter.AcceptsWindow(h); };
     if (filter.AcceptsMessage(WM_PAINT) && FindPaintWindowLocked(queue.thread(), accept))
         return true;
     return filter.AcceptsMessage(WM_TIMER) &&
@@ -244,6 +245,7 @@ void DeliverPaint(HWND hwnd) {
         w->update = Region();
         w->erase = false;
         w->frameDirty = false;
+        User().windows.PaintStateChanged(*w);
     }
 }
 

@@ -85,12 +85,14 @@ void InvalidateLocked(Window* window, const Region& area, bool erase) {
     if (clipped.empty()) return;
     window->update = Region::Combine(window->update, clipped, Region::Op::Or);
     window->erase = window->erase || erase;
+    User().windows.PaintStateChanged(*window);
 }
 
 void InvalidateWholeLocked(Window* window, bool erase) {
     InvalidateLocked(window, Region(WindowTable::ClientRect(*window)), erase);
     if (WindowTable::FrameWidth(*window) > 0) {
         window->frameDirty = true;
+        User().windows.PaintStateChanged(*window);
     }
 }
 
@@ -102,6 +104,7 @@ void ExposeLocked(Window* window, const Region& area) {
     Region client = area.Intersected(clientInWindow);
     if (frame > 0 && !Region::Combine(area, Region(clientInWindow), Region::Op::Diff).empty()) {
         window->frameDirty = true;
+        User().windows.PaintStateChanged(*window);
     }
     client.Offset(-frame, -frame);
     if (client.empty()) return;
@@ -119,10 +122,11 @@ void ValidateLocked(Window* window, const Region* area) {
     if (area == nullptr) {
         window->update = Region();
         window->erase = false;
-        return;
+    } else {
+        window->update = Region::Combine(window->update, *area, Region::Op::Diff);
+        if (window->update.empty()) window->erase = false;
     }
-    window->update = Region::Combine(window->update, *area, Region::Op::Diff);
-    if (window->update.empty()) window->erase = false;
+    User().windows.PaintStateChanged(*window);
 }
 
 HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept) {
@@ -182,6 +186,7 @@ HDC BeginWindowPaint(HWND hwnd, PAINTSTRUCT* paint) {
             w->frameDirty = false;
             DrawFrameLocked(w);
         }
+        user.windows.PaintStateChanged(*w);
         Window* root = user.windows.Root(w);
         Surface& surface = EnsureSurfaceLocked(root);
         const POINT origin = user.windows.ClientOriginOnSurface(w);

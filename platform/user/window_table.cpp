@@ -44,11 +44,15 @@ Window* WindowTable::Add(std::shared_ptr<Window> window) {
     } else {
         LinkTopLevel(raw);
     }
+    PaintStateChanged(*raw);
     return raw;
 }
 
 void WindowTable::Remove(HWND hwnd) {
-    if (const Window* w = Get(hwnd)) Unlink(*w);
+    if (const Window* w = Get(hwnd)) {
+        Unlink(*w);
+        std::erase(paintPending_, w);
+    }
     windows_.erase(Key(hwnd));
 }
 
@@ -187,15 +191,24 @@ bool WindowTable::CoveredFromAbove(const Window& window) const {
 }
 
 bool WindowTable::AnyPaintPending(DWORD thread) const {
-    for (const auto& [key, w] : windows_) {
-        if (w->thread != thread || !w->IsVisibleStyle() || (w->update.empty() && !w->frameDirty))
-            continue;
+    for (Window* w : paintPending_) {
+        if (w->thread != thread || !w->IsVisibleStyle()) continue;
         // A paint that waits to be seen is not pending while it waits.
-        const Window* root = Root(w.get());
+        const Window* root = Root(w);
         if (root != nullptr && root->paintsWhenSeen && CoveredFromAbove(*root)) continue;
         return true;
     }
     return false;
+}
+
+void WindowTable::PaintStateChanged(Window& window) {
+    // A window no longer (or not yet) in the table is never asked for.
+    if (Get(window.hwnd) != &window) return;
+    const bool pending = !window.update.empty() || window.frameDirty;
+    const auto it = std::find(paintPending_.begin(), paintPending_.end(), &window);
+    const bool listed = it != paintPending_.end();
+    if (pending && !listed) paintPending_.push_back(&window);
+    if (!pending && listed) paintPending_.erase(it);
 }
 
 HWND WindowTable::ChildWithId(const Window& parent, int id) const {

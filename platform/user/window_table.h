@@ -151,6 +151,9 @@ public:
     // Whether a visible window of `thread` has something to paint: a quick test
     // before the search for the window to paint, which is asked at every wake-up check.
     bool AnyPaintPending(DWORD thread) const;
+    // Told after a window's update region or frame flag changed, so that the table keeps
+    // the short list of windows with something to paint that `AnyPaintPending` walks.
+    void PaintStateChanged(Window& window);
 
 private:
     // A top-level window goes to the top of its band.
@@ -162,6 +165,9 @@ private:
 
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
+    // The windows in the table whose update region is not empty or whose frame needs
+    // drawing, in no particular order.
+    std::vector<Window*> paintPending_;
     std::uint32_t nextCounter_ = 1;
 };
 

@@ -142,6 +142,51 @@ TEST_F(PaintTest, PaintComesForShownWindowsOnlyAndOncePerInvalidation) {
     DestroyWindow(w);
 }
 
+// Whether a paint waits is asked at every wake-up check, from what the painting calls
+// record; each way of ending a paint must be seen there.
+TEST_F(PaintTest, APaintWaitsFromInvalidationUntilValidatedPaintedOrDestroyed) {
+    const auto paintWaits = [](HWND* for_) {
+        MSG msg{};
+        const bool waits = PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE) != FALSE;
+        if (for_ != nullptr) *for_ = waits ? msg.hwnd : nullptr;
+        return waits;
+    };
+    HWND parent = Make(RGB(255, 0, 0), WS_POPUP | WS_VISIBLE, RECT{0, 0, 60, 60});
+    HWND child =
+        Make(RGB(0, 0, 255), WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{5, 5, 25, 25}, parent);
+    Pump();
+    ASSERT_FALSE(paintWaits(nullptr));
+
+    RECT part{0, 0, 5, 5};
+    InvalidateRect(child, &part, FALSE);
+    HWND waiting = nullptr;
+    EXPECT_TRUE(paintWaits(&waiting));
+    EXPECT_EQ(waiting, child);
+    ValidateRect(child, &part);
+    EXPECT_FALSE(paintWaits(nullptr)) << "validated";
+
+    InvalidateRect(child, nullptr, TRUE);
+    EXPECT_TRUE(UpdateWindow(child));
+    EXPECT_FALSE(paintWaits(nullptr)) << "painted";
+
+    ShowWindow(child, SW_HIDE);
+    InvalidateRect(parent, nullptr, TRUE);
+    ShowWindow(parent, SW_HIDE);
+    EXPECT_FALSE(paintWaits(nullptr)) << "hidden windows do not paint";
+    ShowWindow(parent, SW_SHOWNA);
+    EXPECT_TRUE(paintWaits(&waiting)) << "and paint once shown";
+    EXPECT_EQ(waiting, parent);
+
+    DestroyWindow(parent);
+    EXPECT_FALSE(paintWaits(nullptr)) << "destroyed with its paint waiting";
+    HWND next = Make(RGB(0, 255, 0), WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20});
+    EXPECT_TRUE(paintWaits(&waiting));
+    EXPECT_EQ(waiting, next);
+    Pump();
+    EXPECT_FALSE(paintWaits(nullptr));
+    DestroyWindow(next);
+}
+
 TEST_F(PaintTest, FramedChildHasItsBorderOutsideTheClientArea) {
     HWND parent = Make(RGB(255, 255, 255), WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
     HWND framed =
