@@ -176,7 +176,10 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
     return false;
 }
 
-bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
+namespace {
+
+// Whether a retrieval with this filter would find something other than a timer now.
+bool HasUntimedMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
     // Asked at every wake-up check of a waiting thread: the common empty cases first.
     if (!queue.incoming().empty()) return true;
     if (!queue.posted().empty() && queue.FindPosted([&](const MSG& m) {
@@ -184,15 +187,23 @@ bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
         }) >= 0)
         return true;
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
-    const std::function<bool(HWND)> accept = [&](HWND h) { return filter.AcceptsWindow(h); };
-    if (filter.AcceptsMessage(WM_PAINT) && FindPaintWindowLocked(queue.thread(), accept))
-        return true;
+    return filter.AcceptsMessage(WM_PAINT) &&
+           FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+}
+
+}  // namespace
+
+bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
+    if (HasUntimedMessageLocked(queue, filter)) return true;
     return filter.AcceptsMessage(WM_TIMER) &&
-           User().timers.AnyDue(queue.thread(), Clock::Instance().Now(), accept);
+           User().timers.AnyDue(queue.thread(), Clock::Instance().Now(),
+                                [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
 std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageFilter& filter) {
     if (!filter.AcceptsMessage(WM_TIMER)) return std::nullopt;
+    // Most waits take every window's messages: no need to ask the filter for each timer.
+    if (filter.hwnd == nullptr) return User().timers.NextDue(queue.thread());
     return User().timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
@@ -202,13 +213,14 @@ void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFi
     const std::optional<PhoneMs> timer = NextTimerLocked(queue, filter);
     std::optional<PhoneMs> wake = timer;
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
-    // A timer set meanwhile by another thread changes when to wake up.
+    // A timer set meanwhile by another thread changes when to wake up. One look at the
+    // timers answers both whether one is due and whether an earlier one was set.
     Clock::Instance().Wait(
         lock,
         [&] {
-            if (HasMessageLocked(queue, filter)) return true;
+            if (HasUntimedMessageLocked(queue, filter)) return true;
             const auto next = NextTimerLocked(queue, filter);
-            return next && (!timer || *next < *timer);
+            return next && (*next <= Clock::Instance().Now() || !timer || *next < *timer);
         },
         wake);
 }

@@ -66,6 +66,14 @@ std::optional<PhoneMs> TimerList::NextDue(DWORD thread,
     return next;
 }
 
+std::optional<PhoneMs> TimerList::NextDue(DWORD thread) const {
+    std::optional<PhoneMs> next;
+    for (const Timer& t : timers_) {
+        if (t.thread == thread && (!next || t.due < *next)) next = t.due;
+    }
+    return next;
+}
+
 std::optional<TimerList::Timer> TimerList::Due(DWORD thread, PhoneMs now,
                                                const std::function<bool(HWND)>& accept, bool take) {
     Timer* best = nullptr;

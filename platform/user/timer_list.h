@@ -35,11 +35,13 @@ public:
     UINT_PTR FreeThreadId();
     bool Exists(HWND hwnd, UINT_PTR id, TIMERPROC proc) const;
 
-    // The earliest due time of the thread's timers that `accept` lets through.
     // Whether a timer of `thread` accepted by `accept` is due at `now`: the wake-up check,
     // which looks at the time before it asks the filter.
     bool AnyDue(DWORD thread, PhoneMs now, const std::function<bool(HWND)>& accept) const;
+    // The earliest due time of the thread's timers that `accept` lets through; without
+    // `accept`, of all the thread's timers.
     std::optional<PhoneMs> NextDue(DWORD thread, const std::function<bool(HWND)>& accept) const;
+    std::optional<PhoneMs> NextDue(DWORD thread) const;
     // The thread's timer due soonest, if due by `now`. With `take`, its next period starts
     // at `now`.
     std::optional<Timer> Due(DWORD thread, PhoneMs now, const std::function<bool(HWND)>& accept,

@@ -106,6 +106,27 @@ TEST_F(TimerTest, ATimerSetByAnotherThreadWakesTheWaitingThreadOnTime) {
     DestroyWindow(g_target);
 }
 
+TEST_F(TimerTest, AWaitForOneWindowEndsAtItsOwnTimerAndAnUnfilteredWaitAtOnceForADueOne) {
+    HWND a = MakeWindow("a");
+    HWND b = MakeWindow("b");
+    Pump();
+    SetTimer(b, 1, 100, nullptr);
+    SetTimer(a, 1, 300, nullptr);
+    const platform::PhoneMs start = Now();
+    MSG msg{};
+    ASSERT_TRUE(GetMessageW(&msg, a, 0, 0));
+    EXPECT_EQ(msg.hwnd, a);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(Now() - start, 300u) << "b's timer is not a's";
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.hwnd, b);
+    EXPECT_EQ(Now() - start, 300u) << "b's timer was due already";
+    KillTimer(a, 1);
+    KillTimer(b, 1);
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
 TEST_F(TimerTest, MessageWaitEndsForMessagesObjectsOrTime) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const platform::PhoneMs start = Now();
