@@ -187,7 +187,9 @@ bool HasUntimedMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
         }) >= 0)
         return true;
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
-    return filter.AcceptsMessage(WM_PAINT) &&
+    // The quick test first, so that the search (and its filter) is only made when a window
+    // of the thread has something to paint.
+    return filter.AcceptsMessage(WM_PAINT) && User().windows.AnyPaintPending(queue.thread()) &&
            FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
