@@ -47,7 +47,11 @@ int Refuse(const std::string& message) {
 // "--name value" or "--name=value"; an error line, or "" when the words are usable.
 std::string ParseAgendaOptions(const std::vector<std::string>& args, AgendaOptions& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        auto [name, value] = SplitOptionWord(args[i]);
+        // References, not a structured binding: clang 14, which builds the fuzzers, lets no
+        // lambda capture one.
+        const OptionWord word = SplitOptionWord(args[i]);
+        const std::string& name = word.name;
+        const std::optional<std::string>& value = word.value;
         const auto take = [&]() -> std::optional<std::string> {
             if (value) return value;
             if (i + 1 < args.size()) return args[++i];

@@ -167,11 +167,17 @@ TEST_F(RegistryCrashTest, AnImportKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
     int current = 2;
     int killed = 0;
     const int kills = testing_support::CrashKills(100);
+    // The machine's load changes while the test runs, and with it how long an import takes:
+    // the window narrows after an import that finished before its kill and widens again after
+    // one that was killed, so that most kills land inside an import whatever the load.
+    const double widest = static_cast<double>(took) * 5 / 4;
+    double within = widest;
     for (int i = 0; i < kills; ++i) {
         const int next = current + 1;
         const std::string file = (dir_.path() / ("g" + std::to_string(next) + ".reg")).string();
         std::ofstream(file) << GenerationFile(next);
-        const int status = run(file, static_cast<int>(took * 5 / 4), static_cast<std::uint32_t>(i));
+        const int status = run(file, static_cast<int>(within), static_cast<std::uint32_t>(i));
+        within = status == 0 ? std::max(within * 0.8, 1000.0) : std::min(within * 1.05, widest);
         const int now = Generation();
         ASSERT_TRUE(now == current || now == next) << "kill " << i << ": generation " << now;
         if (status == 0) {

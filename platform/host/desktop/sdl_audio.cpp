@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host/desktop/alsa_messages.h"
 #include "platform/mm/wave_output.h"
 
 namespace platform {
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
