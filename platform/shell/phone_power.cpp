@@ -12,9 +12,10 @@ PhonePower& PhonePower::Instance() {
 }
 
 bool PhonePower::Request(PowerAction action) {
-    int none = 0;
-    if (!requested_.compare_exchange_strong(none, 1 + static_cast<int>(action))) return false;
+    bool unclaimed = false;
+    if (!claimed_.compare_exchange_strong(unclaimed, true)) return false;
     LogEvent("power", {{"action", action == PowerAction::Reboot ? "reboot" : "poweroff"}});
+    requested_ = 1 + static_cast<int>(action);
     {
         // The request is read by waiters' predicates: passing through the kernel lock
         // makes them look at it.
@@ -41,6 +42,7 @@ HANDLE PhonePower::RequestedEvent() {
 void PhonePower::Reset() {
     std::lock_guard guard(lock_);
     requested_ = 0;
+    claimed_ = false;
     if (event_ != nullptr) ResetEvent(event_);
 }
 

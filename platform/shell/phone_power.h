@@ -31,6 +31,10 @@ public:
 private:
     PhonePower() = default;
 
+    // The first request claims the way down, logs it, and only then makes it seen: whoever
+    // acts on a request (the host closes the event log and ends or restarts the process)
+    // finds its `power` line already written.
+    std::atomic<bool> claimed_{false};
     std::atomic<int> requested_{0};  // 0 none, else 1 + the action
     std::mutex lock_;
     HANDLE event_ = nullptr;

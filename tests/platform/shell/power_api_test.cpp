@@ -106,6 +106,21 @@ TEST_F(PowerApiTest, AWaiterOnTheClockIsWokenByTheRequest) {
     CloseHandle(asker);
 }
 
+TEST_F(PowerApiTest, TheRequestIsLoggedBeforeAnyoneCanSeeIt) {
+    // Whoever sees the request closes the log and ends the process: the line must be there
+    // by then.
+    std::vector<bool> seenWhenLogged;
+    const int id = platform::EventLog::Instance().Listen(
+        [&](const std::string&, const nlohmann::ordered_json& line) {
+            if (line["ev"] == "power")
+                seenWhenLogged.push_back(PhonePower::Instance().Requested().has_value());
+        });
+    EXPECT_TRUE(ExitWindowsEx(EWX_REBOOT, 0));
+    platform::EventLog::Instance().StopListening(id);
+    EXPECT_EQ(seenWhenLogged, std::vector<bool>{false});
+    EXPECT_EQ(PhonePower::Instance().Requested(), PowerAction::Reboot);
+}
+
 // The program on the screen, and ShellExecuteEx of the program's file around it.
 class ScreenProgramTest : public testing_support::VirtualClockTest {
 protected:
