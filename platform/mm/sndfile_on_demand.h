@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/kernel/library_symbol.h"
+
 // libsndfile, and the codecs it brings with it (FLAC, Vorbis, Opus, MPEG), is loaded when
 // the first sound file is read rather than when the process starts: a phone that plays
 // nothing, and each short-lived process of the program, maps none of them. Header-only,
@@ -18,22 +20,18 @@ struct Library {
     decltype(&::sf_close) close = nullptr;
 };
 
-template <typename Function>
-bool Bind(void* handle, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(dlsym(handle, name));
-    return *function != nullptr;
-}
-
 // The library, loaded once for the process and kept; nullptr (said once on stderr) when it
 // cannot be loaded, and then no sound file can be read.
 inline const Library* Load() {
     static const Library* const library = []() -> const Library* {
+        using platform::BindLibrarySymbol;
         static Library loaded;
         void* handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (handle != nullptr && Bind(handle, "sf_open_virtual", &loaded.openVirtual) &&
-            Bind(handle, "sf_readf_short", &loaded.readfShort) &&
-            Bind(handle, "sf_readf_double", &loaded.readfDouble) &&
-            Bind(handle, "sf_close", &loaded.close)) {
+        if (handle != nullptr &&
+            BindLibrarySymbol(handle, "sf_open_virtual", &loaded.openVirtual) &&
+            BindLibrarySymbol(handle, "sf_readf_short", &loaded.readfShort) &&
+            BindLibrarySymbol(handle, "sf_readf_double", &loaded.readfDouble) &&
+            BindLibrarySymbol(handle, "sf_close", &loaded.close)) {
             return &loaded;
         }
         std::fprintf(stderr, "cannot read sound files: %s\n", dlerror());
