@@ -1,9 +1,5 @@
 #include "platform/gdi/fontconfig_on_demand.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
-
 #include "platform/kernel/library_symbol.h"
 
 namespace platform {
@@ -11,22 +7,21 @@ namespace platform {
 const Fontconfig* Fontconfig::Load() {
     static const Fontconfig* const library = []() -> const Fontconfig* {
         static Fontconfig loaded;
-        void* handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (handle != nullptr &&
-            BindLibrarySymbol(handle, "FcInitLoadConfigAndFonts", &loaded.initLoadConfigAndFonts) &&
-            BindLibrarySymbol(handle, "FcPatternCreate", &loaded.patternCreate) &&
-            BindLibrarySymbol(handle, "FcPatternAddString", &loaded.patternAddString) &&
-            BindLibrarySymbol(handle, "FcConfigSubstitute", &loaded.configSubstitute) &&
-            BindLibrarySymbol(handle, "FcDefaultSubstitute", &loaded.defaultSubstitute) &&
-            BindLibrarySymbol(handle, "FcFontMatch", &loaded.fontMatch) &&
-            BindLibrarySymbol(handle, "FcPatternDestroy", &loaded.patternDestroy) &&
-            BindLibrarySymbol(handle, "FcPatternGetString", &loaded.patternGetString) &&
-            BindLibrarySymbol(handle, "FcPatternGetInteger", &loaded.patternGetInteger)) {
-            return &loaded;
-        }
-        std::fprintf(stderr, "cannot look fonts up: %s\n", dlerror());
-        if (handle != nullptr) dlclose(handle);
-        return nullptr;
+        const bool opened =
+            OpenHostLibrary("libfontconfig.so.1", "cannot look fonts up", [](void* handle) {
+                auto& f = loaded;
+                return BindLibrarySymbol(handle, "FcInitLoadConfigAndFonts",
+                                         &f.initLoadConfigAndFonts) &&
+                       BindLibrarySymbol(handle, "FcPatternCreate", &f.patternCreate) &&
+                       BindLibrarySymbol(handle, "FcPatternAddString", &f.patternAddString) &&
+                       BindLibrarySymbol(handle, "FcConfigSubstitute", &f.configSubstitute) &&
+                       BindLibrarySymbol(handle, "FcDefaultSubstitute", &f.defaultSubstitute) &&
+                       BindLibrarySymbol(handle, "FcFontMatch", &f.fontMatch) &&
+                       BindLibrarySymbol(handle, "FcPatternDestroy", &f.patternDestroy) &&
+                       BindLibrarySymbol(handle, "FcPatternGetString", &f.patternGetString) &&
+                       BindLibrarySymbol(handle, "FcPatternGetInteger", &f.patternGetInteger);
+            });
+        return opened ? &loaded : nullptr;
     }();
     return library;
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <dlfcn.h>
 #include <sndfile.h>
-
-#include <cstdio>
 
 #include "platform/kernel/library_symbol.h"
 
@@ -26,17 +23,14 @@ inline const Library* Load() {
     static const Library* const library = []() -> const Library* {
         using platform::BindLibrarySymbol;
         static Library loaded;
-        void* handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (handle != nullptr &&
-            BindLibrarySymbol(handle, "sf_open_virtual", &loaded.openVirtual) &&
-            BindLibrarySymbol(handle, "sf_readf_short", &loaded.readfShort) &&
-            BindLibrarySymbol(handle, "sf_readf_double", &loaded.readfDouble) &&
-            BindLibrarySymbol(handle, "sf_close", &loaded.close)) {
-            return &loaded;
-        }
-        std::fprintf(stderr, "cannot read sound files: %s\n", dlerror());
-        if (handle != nullptr) dlclose(handle);
-        return nullptr;
+        const bool opened = platform::OpenHostLibrary(
+            "libsndfile.so.1", "cannot read sound files", [](void* handle) {
+                return BindLibrarySymbol(handle, "sf_open_virtual", &loaded.openVirtual) &&
+                       BindLibrarySymbol(handle, "sf_readf_short", &loaded.readfShort) &&
+                       BindLibrarySymbol(handle, "sf_readf_double", &loaded.readfDouble) &&
+                       BindLibrarySymbol(handle, "sf_close", &loaded.close);
+            });
+        return opened ? &loaded : nullptr;
     }();
     return library;
 }
