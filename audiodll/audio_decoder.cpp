@@ -1,8 +1,7 @@
 #include "audiodll/audio_decoder.h"
 
-#include <sndfile.h>
-
 #include "audiodll/mp3_decoder.h"
+#include "platform/mm/sndfile_on_demand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +66,10 @@ bool IsFloatingPoint(int format) {
 
 // Reads up to `frames` frames of `channels` floating-point samples into `out` at full scale
 // 32767, clipping what lies beyond it (a NaN is silence). The frames read, as sf_readf_short.
-sf_count_t ReadFloatingPoint(SNDFILE* file, std::vector<double>& real,
-                             std::vector<std::int16_t>& out, std::size_t frames,
-                             std::size_t channels) {
-    const sf_count_t got = sf_readf_double(file, real.data(), static_cast<sf_count_t>(frames));
+sf_count_t ReadFloatingPoint(const sndfile_on_demand::Library& sndfile, SNDFILE* file,
+                             std::vector<double>& real, std::vector<std::int16_t>& out,
+                             std::size_t frames, std::size_t channels) {
+    const sf_count_t got = sndfile.readfDouble(file, real.data(), static_cast<sf_count_t>(frames));
     const std::size_t samples = got > 0 ? static_cast<std::size_t>(got) * channels : 0;
     for (std::size_t i = 0; i < samples; ++i) {
         const double value = std::isnan(real[i]) ? 0.0 : std::clamp(real[i], -1.0, 1.0);
@@ -107,16 +106,19 @@ class SoundFile {
 public:
     SoundFile(Memory& memory, SF_INFO& info) {
         SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
-        file_ = sf_open_virtual(&io, SFM_READ, &info, &memory);
+        if (sndfile_ != nullptr) file_ = sndfile_->openVirtual(&io, SFM_READ, &info, &memory);
     }
     ~SoundFile() {
-        if (file_ != nullptr) sf_close(file_);
+        if (file_ != nullptr) sndfile_->close(file_);
     }
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
     SNDFILE* get() const { return file_; }
+    // Whoever holds an open file has the library loaded.
+    const sndfile_on_demand::Library& library() const { return *sndfile_; }
 
 private:
+    const sndfile_on_demand::Library* sndfile_ = sndfile_on_demand::Load();
     SNDFILE* file_ = nullptr;
 };
 
@@ -142,8 +144,9 @@ std::optional<DecodedAudio> DecodeWaveAudio(std::span<const std::uint8_t> bytes)
     while (audio.frames() < maxFrames) {
         const std::size_t want = std::min(kChunkFrames, maxFrames - audio.frames());
         const sf_count_t got =
-            real.empty() ? sf_readf_short(file.get(), chunk.data(), static_cast<sf_count_t>(want))
-                         : ReadFloatingPoint(file.get(), real, chunk, want, channels);
+            real.empty()
+                ? file.library().readfShort(file.get(), chunk.data(), static_cast<sf_count_t>(want))
+                : ReadFloatingPoint(file.library(), file.get(), real, chunk, want, channels);
         if (got <= 0) break;
         audio.samples.insert(
             audio.samples.end(), chunk.begin(),

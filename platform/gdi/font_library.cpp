@@ -1,6 +1,5 @@
 #include "platform/gdi/font_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "platform/gdi/font_file_cache.h"
+#include "platform/gdi/fontconfig_on_demand.h"
 #include "platform/kernel/device_paths.h"
 
 // Libraries of the host that keep a little memory for the life of the process, which the
@@ -83,6 +83,7 @@ FontFace::~FontFace() {
 
 struct FontLibrary::Impl {
     FT_Library library = nullptr;
+    const Fontconfig* fc = nullptr;  // loaded with `config`
     FcConfig* config = nullptr;
     bool configLoaded = false;
     std::unique_ptr<FontFileCache> cache;
@@ -97,7 +98,8 @@ struct FontLibrary::Impl {
     FcConfig* Config() {
         if (!configLoaded) {
             configLoaded = true;
-            config = FcInitLoadConfigAndFonts();
+            fc = Fontconfig::Load();
+            if (fc != nullptr) config = fc->initLoadConfigAndFonts();
         }
         return config;
     }
@@ -114,31 +116,32 @@ struct FontLibrary::Impl {
     std::optional<FontFile> Match(const std::string& family, const char* lang) {
         FcConfig* fonts = Config();
         if (fonts == nullptr) return std::nullopt;
-        FcPattern* pattern = FcPatternCreate();
+        FcPattern* pattern = fc->patternCreate();
         if (!family.empty())
-            FcPatternAddString(pattern, FC_FAMILY,
-                               reinterpret_cast<const FcChar8*>(family.c_str()));
+            fc->patternAddString(pattern, FC_FAMILY,
+                                 reinterpret_cast<const FcChar8*>(family.c_str()));
         if (lang != nullptr)
-            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-        FcConfigSubstitute(fonts, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+            fc->patternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+        fc->configSubstitute(fonts, pattern, FcMatchPattern);
+        fc->defaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(fonts, pattern, &result);
-        FcPatternDestroy(pattern);
+        FcPattern* match = fc->fontMatch(fonts, pattern, &result);
+        fc->patternDestroy(pattern);
         if (match == nullptr) return std::nullopt;
         std::optional<FontFile> out;
         bool familyMatches = family.empty();
         FcChar8* name = nullptr;
         for (int i = 0;
-             !familyMatches && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+             !familyMatches && fc->patternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
+             ++i)
             familyMatches = Lower(reinterpret_cast<const char*>(name)) == Lower(family);
         FcChar8* file = nullptr;
         int index = 0;
-        if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (familyMatches && fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            fc->patternGetInteger(match, FC_INDEX, 0, &index);
             out = FontFile{reinterpret_cast<const char*>(file), index};
         }
-        FcPatternDestroy(match);
+        fc->patternDestroy(match);
         return out;
     }
 

@@ -1,4 +1,6 @@
 // The phone running the program, with the program's launcher among the phone's programs.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
+    // The phone's threads take turns and seldom allocate at once: one heap serves them all,
+    // where glibc would give each thread an arena of its own, each kept partly filled.
+    mallopt(M_ARENA_MAX, 1);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "agenda")
         return platform::RunAgenda({args.begin() + 1, args.end()});

@@ -1,7 +1,5 @@
 #include "platform/mm/sound_file.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/mm/pcm_converter.h"
+#include "platform/mm/sndfile_on_demand.h"
 
 namespace platform {
 
@@ -57,10 +56,12 @@ std::optional<Samples> LoadSoundFile(const std::filesystem::path& hostFile) {
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
 
+    const sndfile_on_demand::Library* sndfile = sndfile_on_demand::Load();
+    if (sndfile == nullptr) return std::nullopt;
     Memory memory{&bytes, 0};
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    SNDFILE* file = sndfile->openVirtual(&io, SFM_READ, &info, &memory);
     if (file == nullptr) return std::nullopt;
     PcmFormat format;
     format.encoding = PcmFormat::Encoding::Signed16;
@@ -73,7 +74,7 @@ std::optional<Samples> LoadSoundFile(const std::filesystem::path& hostFile) {
         std::vector<std::int16_t> chunk(4096 * static_cast<std::size_t>(format.channels));
         sf_count_t frames = 0;
         for (;;) {
-            const sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
+            const sf_count_t got = sndfile->readfShort(file, chunk.data(), 4096);
             if (got <= 0) break;
             pcm.insert(pcm.end(), chunk.begin(),
                        chunk.begin() + static_cast<std::ptrdiff_t>(got * format.channels));
@@ -81,7 +82,7 @@ std::optional<Samples> LoadSoundFile(const std::filesystem::path& hostFile) {
             if (frames >= limit) break;
         }
     }
-    sf_close(file);
+    sndfile->close(file);
     if (!format.Playable() || pcm.empty()) return std::nullopt;
     return ConvertToOutput(pcm.data(), pcm.size() * sizeof(std::int16_t), format);
 }
