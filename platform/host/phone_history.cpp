@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -77,11 +78,45 @@ std::vector<nlohmann::ordered_json> ReadHistory(const fs::path& device) {
     return lines;
 }
 
+namespace {
+
+// The last line of `file` that is an event, read from its end: every phone start asks, and
+// the file may hold a megabyte of history before it.
+std::optional<nlohmann::ordered_json> LastEventLine(const fs::path& file) {
+    static constexpr std::streamoff kTail = 64 * 1024;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    const std::streamoff start = std::max<std::streamoff>(0, size - kTail);
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    in.seekg(start);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<std::size_t>(in.gcount()));
+    // A tail that begins inside a line leaves that piece out.
+    std::size_t first = 0;
+    if (start > 0) {
+        const std::size_t newline = tail.find('\n');
+        if (newline == std::string::npos) return std::nullopt;
+        first = newline + 1;
+    }
+    std::size_t end = tail.size();
+    while (end > first) {
+        const std::size_t newline = tail.rfind('\n', end - 1);
+        const std::size_t begin =
+            newline == std::string::npos || newline < first ? first : newline + 1;
+        auto line = nlohmann::ordered_json::parse(tail.substr(begin, end - begin), nullptr, false);
+        if (line.is_object()) return line;
+        end = begin > first ? begin - 1 : first;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<PhoneOff> LastOff(const fs::path& device) {
-    std::vector<nlohmann::ordered_json> lines;
-    ReadLines(HistoryFile(device), lines);
-    if (lines.empty() || lines.back().value("ev", "") != "off") return std::nullopt;
-    return PhoneOff{lines.back().value("t", ""), lines.back().value("clock", "") == "virtual"};
+    const auto last = LastEventLine(HistoryFile(device));
+    if (!last || last->value("ev", "") != "off") return std::nullopt;
+    return PhoneOff{last->value("t", ""), last->value("clock", "") == "virtual"};
 }
 
 PhoneHistory::PhoneHistory(const fs::path& device) : file_(HistoryFile(device)) {
