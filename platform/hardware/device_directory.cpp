@@ -16,6 +16,7 @@
 #include "platform/hardware/shipped_files.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/kernel/host_temp_file.h"
+#include "platform/kernel/host_write.h"
 #include "platform/kernel/phone_path.h"
 #include "platform/kernel/program_location.h"
 #include "platform/kernel/utf_convert.h"
@@ -144,13 +145,7 @@ std::optional<std::string> PublishFile(const std::filesystem::path& file,
     std::string temp = HostTempPattern(file.parent_path());
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Problem(file, "cannot create", errno);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < contents.size() && error == 0) {
-        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
-        if (put < 0 && errno != EINTR) error = errno;
-        if (put > 0) done += static_cast<std::size_t>(put);
-    }
+    int error = WriteWhole(fd, contents);
     if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     // link() never replaces: of several processes publishing at once, one file wins whole.

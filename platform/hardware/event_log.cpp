@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/host_write.h"
 
 namespace platform {
 
@@ -56,17 +56,7 @@ void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) 
     for (const auto& [id, listener] : listeners_) listener(text, line);
     if (fd_ < 0) return;
     text += '\n';
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteWhole(fd_, text);
 }
 
 int EventLog::Listen(Listener listener) {

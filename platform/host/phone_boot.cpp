@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/kernel/host_write.h"
+
 namespace platform {
 
 namespace {
@@ -29,17 +31,6 @@ std::optional<std::string> ReadAll(int fd) {
         if (got == 0) return text;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 template <class T>
@@ -89,7 +80,7 @@ std::string BootAgain(const std::vector<std::string>& args, const BootState& sta
     int fd = -1;
     if (state.script) {
         fd = ::memfd_create("orlivan-script", MFD_CLOEXEC);
-        if (fd < 0 || !WriteAll(fd, *state.script)) {
+        if (fd < 0 || WriteWhole(fd, *state.script) != 0) {
             if (fd >= 0) ::close(fd);
             return std::string("cannot keep the script to boot again: ") + std::strerror(errno);
         }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/hardware/device_directory.h"
 #include "platform/hardware/event_log.h"
+#include "platform/kernel/host_write.h"
 
 namespace platform {
 
@@ -155,16 +155,7 @@ void PhoneHistory::Append(const std::string& line) {
         fs::rename(file_, fs::path(file_.string() + ".1"), ec);
     const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    const std::string text = line + "\n";
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteWhole(fd, line + "\n");
     ::close(fd);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/kernel/file_search.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/host_temp_file.h"
+#include "platform/kernel/host_write.h"
 #include "platform/kernel/phone_path.h"
 #include "platform/kernel/shortcut_file.h"
 #include "winbase.h"
@@ -131,15 +132,8 @@ bool CopyContents(int from, int to) {
             if (errno == EINTR) continue;
             return false;
         }
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(got)) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got) - done);
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            done += static_cast<std::size_t>(put);
-        }
+        if (platform::WriteWhole(to, std::string_view(buffer, static_cast<std::size_t>(got))) != 0)
+            return false;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/kernel/host_temp_file.h"
+#include "platform/kernel/host_write.h"
 
 namespace regtool {
 
@@ -18,12 +19,7 @@ namespace {
 
 // Writes all of `text` to `fd` and gives it the mode of a file people share; 0 or an errno.
 int WriteAll(int fd, std::string_view text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno != EINTR) return errno;
-        if (put > 0) done += static_cast<std::size_t>(put);
-    }
+    if (const int error = platform::WriteWhole(fd, text); error != 0) return error;
     return ::fchmod(fd, 0644) != 0 ? errno : 0;
 }
 
