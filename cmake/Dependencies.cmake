@@ -1,6 +1,14 @@
 # Everything comes from Debian packages installed by scripts/setup.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# SQLite from Debian's static archive, its symbols kept inside each binary: the shared
+# library binds its 1 600 references to its own functions at every start, and the phone
+# starts a process of itself at every chime.
+find_library(SQLITE3_ARCHIVE NAMES libsqlite3.a HINTS ${SQLITE3_LIBRARY_DIRS} REQUIRED)
+add_library(orlivan_sqlite3 INTERFACE)
+target_include_directories(orlivan_sqlite3 INTERFACE ${SQLITE3_INCLUDE_DIRS})
+target_link_libraries(orlivan_sqlite3 INTERFACE ${SQLITE3_ARCHIVE} m ${CMAKE_DL_LIBS})
+target_link_options(orlivan_sqlite3 INTERFACE "LINKER:--exclude-libs,libsqlite3.a")
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
