@@ -188,7 +188,8 @@ bool IsProgramFile(std::u16string_view phonePath) {
     return name && *name == kProgramMarkerName;
 }
 
-std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out) {
+std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out,
+                                      StaleFiles stale) {
     std::filesystem::path root;
     if (auto error = DeviceRoot(dir, root)) return error;
     std::error_code ec;
@@ -211,7 +212,7 @@ std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceMo
     if (auto error = EnsureFolder(paths.fs)) return error;
     if (auto error = EnsureFolder(paths.run)) return error;
     // What a process killed while it created or copied files left behind.
-    RemoveStaleHostTempFiles(root);
+    if (stale == StaleFiles::Remove) RemoveStaleHostTempFiles(root);
 
     std::string text;
     if (auto error = ReadModelFile(modelFile, &text)) return error;
@@ -223,6 +224,8 @@ std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceMo
     out = std::move(model);
     return std::nullopt;
 }
+
+void RemoveStaleDeviceFiles() { RemoveStaleHostTempFiles(GetDevicePaths().root); }
 
 std::optional<std::string> UseExistingDevice(const std::filesystem::path& dir) {
     std::filesystem::path root;

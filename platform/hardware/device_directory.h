@@ -16,12 +16,21 @@ namespace platform {
 // $ORLIVAN_DEVICE, else $XDG_DATA_HOME/orlivan/device, else ~/.local/share/orlivan/device.
 std::filesystem::path DefaultDeviceDirectory();
 
+// What opening a device does with the temporary files that killed processes left in its
+// tree. Their search walks the whole tree: the phone leaves it to the first process of a
+// run (RemoveStaleDeviceFiles), the processes it starts then find none to look for.
+enum class StaleFiles { Remove, Leave };
+
 // Opens the device in `dir`, creating it on first use with the default model and the
 // program installed; several processes may do so at once. Reads the model into `out`,
 // then sets the device paths and the current model (without host overrides). Returns a
 // one-line error (a damaged device.toml: "DIR/device.toml:7: expected a whole number for
 // screen.width") and changes nothing on disk that exists already.
-std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out);
+std::optional<std::string> OpenDevice(const std::filesystem::path& dir, DeviceModel& out,
+                                      StaleFiles stale = StaleFiles::Remove);
+// Removes, from the whole tree of the device opened last, the temporary files of processes
+// that are gone (killed while they created or copied a file).
+void RemoveStaleDeviceFiles();
 // The device in `dir` as it stands, for tools that only read it: sets the device paths and
 // creates nothing. A one-line error when `dir` is not an existing directory.
 std::optional<std::string> UseExistingDevice(const std::filesystem::path& dir);

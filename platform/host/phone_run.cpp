@@ -243,7 +243,7 @@ std::string PhoneRun::ReadScript() {
 std::string PhoneRun::OpenPhoneDevice() {
     device_ = options_.device ? std::filesystem::path(*options_.device) : DefaultDeviceDirectory();
     DeviceModel model;
-    if (auto error = OpenDevice(device_, model)) return *error;
+    if (auto error = OpenDevice(device_, model, StaleFiles::Leave)) return *error;
     ModelOverrides overrides;
     overrides.screenWidth = options_.screenWidth;
     overrides.screenHeight = options_.screenHeight;
@@ -252,6 +252,10 @@ std::string PhoneRun::OpenPhoneDevice() {
     if (options_.osMinor) overrides.osMinor = static_cast<DWORD>(*options_.osMinor);
     if (auto error = CheckModelOverrides(overrides)) return *error;
     SetCurrentModel(model, overrides);
+    // The thorough check of the registry is the power-on's. A process the phone starts uses
+    // the registry the running phone checked when it came on; its own opening of the file
+    // still checks the pages.
+    if (inherited_) return "";
     if (auto error = RegistryStore::Check(GetDevicePaths().registry)) return *error;
     return "";
 }
@@ -267,6 +271,10 @@ std::string PhoneRun::JoinSession() {
         session_.reset();
         return device_.string() + ": another phone runs on this device";
     }
+    // The walk of the whole tree is the first process's alone, not each chime's: a file
+    // that a process killed during the run leaves has no phone name (the phone never lists
+    // it) and goes at the next power-on.
+    if (session_->first()) RemoveStaleDeviceFiles();
     SetPhoneProcessId(inherited_ ? inherited_->processId : session_->AllocateProcessId());
     return "";
 }

@@ -1,6 +1,9 @@
 // The phone seen from outside: host options, device directory, scripts and the event log.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -276,6 +279,22 @@ TEST_F(PhoneStartTest, ASecondPhoneOnOneDeviceIsRefused) {
                   0);
     }
     EXPECT_EQ(Phone({"--script", "/dev/null"}).status, 0) << "the phone is gone";
+}
+
+// A process killed while it wrote a file leaves its temporary file; the phone that comes on
+// next removes it, wherever in the tree it lies, and what the run starts goes on without it.
+TEST_F(PhoneStartTest, APhoneComingOnRemovesTheTemporaryFilesOfKilledProcesses) {
+    ASSERT_EQ(Phone({"--script", "/dev/null"}).status, 0);  // creates the device
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const auto left =
+        device() / "fs" / "Windows" / (".orlivan-tmp-" + std::to_string(gone) + "-q1w2e3");
+    std::ofstream(left, std::ios::binary) << "half a file";
+    Write("s.txt", "run Close\nwait 1s\n");
+    const auto r = Phone({"--script", file("s.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 }  // namespace
