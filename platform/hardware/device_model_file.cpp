@@ -481,13 +481,50 @@ private:
     std::string out_;
 };
 
+// The file is mostly comments, and the parser reads a comment a character at a time,
+// checking each. A line that is a comment of printable ASCII alone is emptied before the
+// parse (the line itself kept, so that lines count the same): the parser accepts such a
+// comment whatever it says, so the model read and every error stay the same. Nothing is
+// emptied in a text with a multi-line string, where a line beginning with '#' may be part
+// of the string.
+std::string WithoutPlainCommentLines(std::string_view text) {
+    if (text.find("\"\"\"") != std::string_view::npos || text.find("'''") != std::string_view::npos)
+        return std::string(text);
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t hash = line.find_first_not_of(" \t");
+        std::string_view comment;
+        if (hash != std::string_view::npos && line[hash] == '#') comment = line.substr(hash);
+        // A line ending in CR LF keeps its CR.
+        if (end < text.size() && comment.ends_with('\r')) comment.remove_suffix(1);
+        const bool plain =
+            !comment.empty() && std::all_of(comment.begin(), comment.end(), [](char c) {
+                return c == '\t' || (c >= 0x20 && c <= 0x7E);
+            });
+        if (plain) {
+            kept.append(line.substr(0, hash));
+            kept.append(line.substr(hash + comment.size()));
+        } else {
+            kept.append(line);
+        }
+        if (end < text.size()) kept.push_back('\n');
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseDeviceModel(std::string_view text, const std::string& fileName,
                                             DeviceModel& out) {
     toml::table root;
     try {
-        root = toml::parse(text, fileName);
+        root = toml::parse(WithoutPlainCommentLines(text), fileName);
     } catch (const toml::parse_error& error) {
         std::string description(error.description());
         std::replace(description.begin(), description.end(), '\n', ' ');

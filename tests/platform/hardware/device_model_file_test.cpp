@@ -169,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{kTooLongSerial.c_str(),
                 "2: line[0].serial_number must be at most 1024 characters long"}));
 
+// Comments are read past quickly; what they hold must not change what the file says.
+TEST(DeviceModelFile, CommentsChangeNothingTheFileSays) {
+    DeviceModel model;
+    // Comments anywhere, with CR LF line ends, beside a multi-line string one of whose lines
+    // begins with '#': the string keeps that line.
+    ASSERT_EQ(ParseDeviceModel("# top\r\n  # indented\r\nowner = \"\"\"a\r\n# b\"\"\"\r\n"
+                               "[screen] # after a table\r\n\t# tab\r\nwidth = 200 # after\r\n#",
+                               "/p/device.toml", model),
+              std::nullopt);
+    EXPECT_EQ(model.owner, u"a\n# b");
+    EXPECT_EQ(model.screen.width, 200);
+    // A comment the parser refuses is refused still, on its line; lines after comments
+    // keep their numbers.
+    for (const auto& [text, line] : std::vector<std::pair<std::string, int>>{
+             {"# fine\n# a \x01 control character\n", 2},
+             {"# fine\n# a lone \r in it\n", 2},
+             {"# fine\n# cut \xE9 UTF-8\n", 2},
+             {"# one\n# two\n[screen]\nwidth = \"wide\"\n", 4}}) {
+        const auto error = ParseDeviceModel(text, "/p/device.toml", model);
+        ASSERT_TRUE(error.has_value()) << text;
+        EXPECT_EQ(error->rfind("/p/device.toml:" + std::to_string(line) + ": ", 0), 0u) << *error;
+    }
+}
+
 TEST(DeviceModelFile, BadSyntaxReportsItsLine) {
     DeviceModel model;
     for (const auto& [text, line] :
