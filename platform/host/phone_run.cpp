@@ -31,6 +31,7 @@
 #include "platform/host/phone_window.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
+#include "platform/host/start_up_pages.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/kernel/device_session.h"
@@ -465,7 +466,10 @@ PhoneRun::Ending PhoneRun::RunProgram() {
     // its window has nothing to wait for.
     if (!shown && screenProgram.Started()) {
         const HANDLE waits[] = {screenProgram.EndedEvent(), power.RequestedEvent()};
-        WaitForMultipleObjects(inherited_ ? 1 : 2, waits, FALSE, INFINITE);
+        if (inherited_)
+            WaitForSingleObject(waits[0], INFINITE);
+        else
+            WaitLettingGoOfStartUp(2, waits);
     }
     Ending ending;
     if (!inherited_ && power.Requested()) {
