@@ -199,7 +199,11 @@ TEST(DeviceModelFile, BadSyntaxReportsItsLine) {
          std::vector<std::pair<std::string, int>>{{"[screen\nwidth = 1\n", 1},
                                                   {"[screen]\nwidth = 1\nwidth = 2\n", 3},
                                                   {"language = \"zh-CN\nowner = 1\n", 1},
-                                                  {"\n\n\n[os]\nmajor = \n", 5}}) {
+                                                  {"\n\n\n[os]\nmajor = \n", 5},
+                                                  // Neither whitespace nor allowed there.
+                                                  {"owner = \"x\"\u3001\n", 1},
+                                                  {"\n[screen]\u00e9\n", 2},
+                                                  {"[os]\u00a0\ufe00\n", 1}}) {
         const auto error = ParseDeviceModel(text, "/p/device.toml", model);
         ASSERT_TRUE(error.has_value()) << text;
         EXPECT_EQ(error->rfind("/p/device.toml:" + std::to_string(line) + ": ", 0), 0u) << *error;
