@@ -1,8 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -36,21 +33,20 @@ public:
             mutex_.unlock();
             return;
         }
-        // A hand-over rings one or two: they are moved out to the stack, and the list
-        // keeps its memory for the next release.
-        std::array<std::shared_ptr<Wakeup>, kRingsAtOnce> ringing;
-        const std::size_t count = std::min(pending_.size(), ringing.size());
-        std::move(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count),
-                  ringing.begin());
-        std::vector<std::shared_ptr<Wakeup>> more;
-        if (pending_.size() > count)
-            more.assign(
-                std::make_move_iterator(pending_.begin() + static_cast<std::ptrdiff_t>(count)),
-                std::make_move_iterator(pending_.end()));
+        // A hand-over rings one: it is moved out, and the list keeps its memory for the
+        // next release.
+        if (pending_.size() == 1) {
+            const std::shared_ptr<Wakeup> one = std::move(pending_.front());
+            pending_.clear();
+            mutex_.unlock();
+            one->Post();
+            return;
+        }
+        std::vector<std::shared_ptr<Wakeup>> ringing(std::make_move_iterator(pending_.begin()),
+                                                     std::make_move_iterator(pending_.end()));
         pending_.clear();
         mutex_.unlock();
-        for (std::size_t i = 0; i < count; ++i) ringing[i]->Post();
-        for (const auto& wakeup : more) wakeup->Post();
+        for (const auto& wakeup : ringing) wakeup->Post();
     }
 
     // Rings `wakeup` when the lock is next released. Lock held.
@@ -63,8 +59,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kRingsAtOnce = 4;
-
     ReleaseHook hook_ = nullptr;
     void* context_ = nullptr;
     std::mutex mutex_;
