@@ -287,22 +287,60 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
     const std::uint32_t mask = dst.valueMask();
     const std::uint32_t pattern = brush && !brush->null ? dst.FromColor(brush->color) : 0u;
 
-    // The source rectangle, read once (the source may be the destination) and converted
-    // to destination values. Pixels outside the source are left alone.
+    // The source rectangle, in source canvas coordinates; pixels outside the source are left
+    // alone.
     RECT have{};
-    std::vector<std::uint32_t> values;
-    std::vector<std::uint8_t> usable;
+    Canvas src;
+    POINT s0{};
+    std::uint32_t textValue = 0, bkValue = 0;
+    bool sameFormat = false;
     if (usesSource) {
-        Canvas src = source->canvas();
+        src = source->canvas();
         if (!src.valid()) return true;
-        POINT s0 = source->ToCanvas(sx, sy);
+        s0 = source->ToCanvas(sx, sy);
         have = RectIntersection(RECT{s0.x, s0.y, s0.x + sw, s0.y + sh},
                                 RECT{0, 0, src.width(), src.height()});
         if (RectEmpty(have)) return true;
-        const std::uint32_t textValue = dst.FromColor(textColor);
-        const std::uint32_t bkValue = dst.FromColor(bkColor);
-        const bool sameFormat = src.SameFormat(dst);
-        std::uint32_t lastRaw = 0xFFFFFFFFu, lastValue = 0;
+        textValue = dst.FromColor(textColor);
+        bkValue = dst.FromColor(bkColor);
+        sameFormat = src.SameFormat(dst);
+    }
+    // A source pixel as a destination value.
+    const COLORREF sourceBk = source != nullptr ? source->bkColor & 0x00FFFFFFu : 0u;
+    std::uint32_t lastRaw = 0xFFFFFFFFu, lastValue = 0;
+    auto converted = [&](std::uint32_t raw) {
+        if (src.bitsPerPixel() == 1 && dst.bitsPerPixel() == 1) return raw;
+        if (src.monochromeDdb()) return raw ? bkValue : textValue;
+        if (dst.bitsPerPixel() == 1) return src.ToColor(raw) == sourceBk ? 1u : 0u;
+        if (sameFormat) return raw;
+        if (raw != lastRaw) lastValue = dst.FromColor(src.ToColor(lastRaw = raw));
+        return lastValue;
+    };
+
+    if (usesSource && !transparent && !mirrorX && !mirrorY && w == sw && h == sh &&
+        !src.Overlaps(dst)) {
+        // A plain copy between two pictures: each pixel read where it is, row by row.
+        const RECT from{have.left - s0.x + target.left, have.top - s0.y + target.top,
+                        have.right - s0.x + target.left, have.bottom - s0.y + target.top};
+        const int dx = s0.x - target.left, dy = s0.y - target.top;
+        for (const RECT& clipPart : clip.rects()) {
+            const RECT part = RectIntersection(clipPart, from);
+            for (int cy = part.top; cy < part.bottom; ++cy) {
+                for (int cx = part.left; cx < part.right; ++cx) {
+                    const std::uint32_t s = converted(src.Get(cx + dx, cy + dy));
+                    dst.Put(cx, cy,
+                            code == 0xCC ? s : RasterOp(code, pattern, s, dst.Get(cx, cy)) & mask);
+                }
+            }
+        }
+        return true;
+    }
+
+    // Otherwise the source rectangle is read once first (the source may be the destination)
+    // and converted to destination values.
+    std::vector<std::uint32_t> values;
+    std::vector<std::uint8_t> usable;
+    if (usesSource) {
         const auto haveW = static_cast<std::size_t>(have.right - have.left);
         values.resize(haveW * static_cast<std::size_t>(have.bottom - have.top));
         usable.assign(values.size(), 1);
@@ -314,20 +352,7 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
                     usable[k] = 0;
                     continue;
                 }
-                std::uint32_t v;
-                if (src.bitsPerPixel() == 1 && dst.bitsPerPixel() == 1)
-                    v = raw;
-                else if (src.monochromeDdb())
-                    v = raw ? bkValue : textValue;
-                else if (dst.bitsPerPixel() == 1)
-                    v = src.ToColor(raw) == (source->bkColor & 0x00FFFFFFu) ? 1u : 0u;
-                else if (sameFormat)
-                    v = raw;
-                else if (raw == lastRaw)
-                    v = lastValue;
-                else
-                    v = lastValue = dst.FromColor(src.ToColor(lastRaw = raw));
-                values[k] = v;
+                values[k] = converted(raw);
             }
         }
         // Source rectangle origin in canvas coordinates, for the mapping below.

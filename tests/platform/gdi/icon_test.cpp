@@ -116,6 +116,57 @@ TEST_F(IconTest, MonochromeIconHasAndAboveXor) {
     DestroyIcon(icon);
 }
 
+// A 32-bit DIB section of `width` x 2 stored bottom-up, each word as given (alpha included),
+// the top row first.
+HBITMAP BottomUpPicture(int width, const std::vector<std::uint32_t>& topRowFirst) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* words = static_cast<std::uint32_t*>(bits);
+    for (int x = 0; x < width; ++x) {
+        words[width + x] = topRowFirst[static_cast<std::size_t>(x)];
+        words[x] = topRowFirst[static_cast<std::size_t>(width + x)];
+    }
+    return bitmap;
+}
+
+TEST_F(IconTest, IconFromBottomUpPicturesKeepsItsRowsAndDropsAlpha) {
+    // The mask is see-through where white, whatever its alpha byte; nearly white is opaque.
+    HBITMAP mask = BottomUpPicture(3, {0xFFFFFFFFu, 0x00000000u, 0x00FFFFFEu,  //
+                                       0x00000000u, 0x80FFFFFFu, 0x00000000u});
+    HBITMAP color = BottomUpPicture(3, {0xFF112233u, 0x00445566u, 0x00778899u,  //
+                                        0x7FAABBCCu, 0x00DDEEFFu, 0x00010203u});
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    info.hbmColor = color;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    ASSERT_NE(icon, nullptr);
+    auto image = platform::IconPixels(icon);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 2);
+    const bool opaque[2][3] = {{false, true, true}, {true, false, true}};
+    const COLORREF colors[2][3] = {
+        {RGB(0x11, 0x22, 0x33), RGB(0x44, 0x55, 0x66), RGB(0x77, 0x88, 0x99)},
+        {RGB(0xAA, 0xBB, 0xCC), RGB(0xDD, 0xEE, 0xFF), RGB(1, 2, 3)}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(image->At(x, y).opaque, opaque[y][x]) << x << "," << y;
+            EXPECT_EQ(image->At(x, y).color, colors[y][x]) << x << "," << y;
+        }
+    }
+    DestroyIcon(icon);
+}
+
 TEST_F(IconTest, RefusesMissingBitmaps) {
     ICONINFO info;
     EXPECT_EQ(CreateIconIndirect(&info), nullptr);

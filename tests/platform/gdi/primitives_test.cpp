@@ -15,6 +15,11 @@ class PrimitivesTest : public GdiTest {};
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 
+// The COLORREF of a 0x00RRGGBB pixel.
+COLORREF ColorrefOf(std::uint32_t xrgb) {
+    return RGB((xrgb >> 16) & 0xFF, (xrgb >> 8) & 0xFF, xrgb & 0xFF);
+}
+
 TEST_F(PrimitivesTest, FillRectCoversLeftTopButNotRightBottom) {
     Dib d(8, 8);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -254,6 +259,120 @@ TEST_F(PrimitivesTest, OverlappingBlitWithinOneBitmapCopiesTheOriginal) {
     EXPECT_EQ(d.Pixel32(1, 0), 0x010000u);
     EXPECT_EQ(d.Pixel32(2, 0), 0x020000u);
     EXPECT_EQ(d.Pixel32(3, 0), 0x030000u);
+}
+
+// A 32-bit DIB section stored bottom-up (its last row first in memory), as BMP files are.
+class BottomUpDib {
+public:
+    BottomUpDib(int width, int height) : width_(width) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        height_ = height;
+    }
+    ~BottomUpDib() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    BottomUpDib(const BottomUpDib&) = delete;
+    BottomUpDib& operator=(const BottomUpDib&) = delete;
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
+    // The stored word of pixel (x, y), alpha byte included.
+    std::uint32_t& Word(int x, int y) {
+        return static_cast<std::uint32_t*>(bits_)[(height_ - 1 - y) * width_ + x];
+    }
+
+private:
+    int width_;
+    int height_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+// A different colour for every pixel of a source picture.
+std::uint32_t SourceColour(int x, int y) {
+    return 0x102030u + static_cast<std::uint32_t>(x) * 0x010000u +
+           static_cast<std::uint32_t>(y) * 0x000101u;
+}
+
+TEST_F(PrimitivesTest, ClippedBlitFromPartlyOutsideTheSourceTouchesOnlyWhatItMay) {
+    // The source's top-left pixel lands on (1, 1) of the destination; the source is 4 x 4,
+    // so destination columns and rows 0 and 5 have no source. The clip is two rectangles.
+    struct SourceRop {
+        const char* name;
+        DWORD rop;
+        std::uint32_t (*expected)(std::uint32_t s, std::uint32_t d);
+    };
+    const SourceRop rops[] = {
+        {"SRCCOPY", SRCCOPY, [](std::uint32_t s, std::uint32_t) { return s; }},
+        {"NOTSRCCOPY", NOTSRCCOPY, [](std::uint32_t s, std::uint32_t) { return ~s & kWhite; }},
+        {"SRCAND", SRCAND, [](std::uint32_t s, std::uint32_t d) { return s & d; }},
+        {"SRCINVERT", SRCINVERT, [](std::uint32_t s, std::uint32_t d) { return s ^ d; }},
+        {"MERGEPAINT", MERGEPAINT,
+         [](std::uint32_t s, std::uint32_t d) { return (~s | d) & kWhite; }},
+    };
+    constexpr std::uint32_t kGround = 0x5A6B7Cu;
+    for (const SourceRop& c : rops) {
+        for (bool bottomUp : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bottomUp ? " from a bottom-up source" : ""));
+            Dib topDown(4, 4);
+            BottomUpDib stored(4, 4);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    SetPixel(topDown.dc(), x, y, ColorrefOf(SourceColour(x, y)));
+                    // The alpha byte is no part of the colour.
+                    stored.Word(x, y) = 0xFF000000u | SourceColour(x, y);
+                }
+            }
+            HDC src = bottomUp ? stored.dc() : topDown.dc();
+            Dib dst(6, 6);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x) SetPixel(dst.dc(), x, y, ColorrefOf(kGround));
+            HRGN clip = CreateRectRgn(0, 0, 3, 6);
+            HRGN right = CreateRectRgn(4, 2, 6, 4);
+            CombineRgn(clip, clip, right, RGN_OR);
+            SelectClipRgn(dst.dc(), clip);
+            BitBlt(dst.dc(), 0, 0, 6, 6, src, -1, -1, c.rop);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    const bool inClip = x < 3 || (x >= 4 && y >= 2 && y < 4);
+                    const bool inSource = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+                    const std::uint32_t want = inClip && inSource
+                                                   ? c.expected(SourceColour(x - 1, y - 1), kGround)
+                                                   : kGround;
+                    EXPECT_EQ(dst.Pixel32(x, y), want) << "at " << x << "," << y;
+                }
+            }
+            SelectClipRgn(dst.dc(), nullptr);
+            DeleteObject(clip);
+            DeleteObject(right);
+        }
+    }
+}
+
+TEST_F(PrimitivesTest, BottomUpPictureShiftedOntoItselfCopiesTheOriginal) {
+    BottomUpDib d(2, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) d.Word(x, y) = SourceColour(x, y);
+    // Down by one row, then up by one row.
+    BitBlt(d.dc(), 0, 1, 2, 3, d.dc(), 0, 0, SRCCOPY);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(d.Word(x, y), SourceColour(x, y - 1)) << x << "," << y;
+    BitBlt(d.dc(), 0, 0, 2, 3, d.dc(), 0, 1, SRCCOPY);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(d.Word(x, y), SourceColour(x, y)) << x << "," << y;
 }
 
 TEST_F(PrimitivesTest, TransparentBltSkipsTheKeyColour) {
