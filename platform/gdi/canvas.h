@@ -46,10 +46,11 @@ public:
     bool SameFormat(const Canvas& other) const;
     // Whether the two may share pixels in memory (a picture drawn onto itself).
     bool Overlaps(const Canvas& other) const;
+    // The bytes of row y, for loops over whole rows of a known format. Unchecked.
+    std::uint8_t* Row(int y) const { return first_ + static_cast<std::ptrdiff_t>(y) * stride_; }
 
 private:
     std::uint32_t ToXrgbBelow24(std::uint32_t value) const;
-    std::uint8_t* Row(int y) const { return first_ + static_cast<std::ptrdiff_t>(y) * stride_; }
 
     std::uint8_t* first_ = nullptr;
     std::ptrdiff_t stride_ = 0;

@@ -323,6 +323,32 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
         const RECT from{have.left - s0.x + target.left, have.top - s0.y + target.top,
                         have.right - s0.x + target.left, have.bottom - s0.y + target.top};
         const int dx = s0.x - target.left, dy = s0.y - target.top;
+        if (dst.bitsPerPixel() == 32 && (src.bitsPerPixel() == 32 || src.bitsPerPixel() == 1)) {
+            // Onto the screen's format from its own or from one bit a pixel: the words and
+            // bits read and written in place.
+            const bool wide = src.bitsPerPixel() == 32;
+            const bool mono = src.monochromeDdb();
+            for (const RECT& clipPart : clip.rects()) {
+                const RECT part = RectIntersection(clipPart, from);
+                for (int cy = part.top; cy < part.bottom; ++cy) {
+                    auto* out = reinterpret_cast<std::uint32_t*>(dst.Row(cy));
+                    const std::uint8_t* in = src.Row(cy + dy);
+                    for (int cx = part.left; cx < part.right; ++cx) {
+                        const auto px = static_cast<unsigned>(cx + dx);
+                        const std::uint32_t raw =
+                            wide ? reinterpret_cast<const std::uint32_t*>(in)[px] & 0x00FFFFFFu
+                                 : (in[px >> 3] >> (7 - (px & 7))) & 1u;
+                        const std::uint32_t s = mono         ? (raw ? bkValue : textValue)
+                                                : sameFormat ? raw
+                                                             : converted(raw);
+                        out[cx] =
+                            (code == 0xCC ? s : RasterOp(code, pattern, s, out[cx] & 0x00FFFFFFu)) &
+                            0x00FFFFFFu;
+                    }
+                }
+            }
+            return true;
+        }
         for (const RECT& clipPart : clip.rects()) {
             const RECT part = RectIntersection(clipPart, from);
             for (int cy = part.top; cy < part.bottom; ++cy) {

@@ -1,5 +1,6 @@
 #include "platform/hardware/json_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -59,6 +60,18 @@ void AppendNumber(std::string& out, Number n) {
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
+    // Most strings are printable ASCII: copied whole.
+    const bool plainAscii = std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    });
+    if (plainAscii) {
+        out.reserve(out.size() + text.size() + 2);
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     if (!WellFormedUtf8(text)) {
         // The replacements of broken sequences are the library's own.
         out += Dumped(Json(std::string(text)));

@@ -13,8 +13,11 @@ namespace {
 void LogTray(const char* action, const NOTIFYICONDATAW& data, HICON icon) {
     nlohmann::ordered_json fields = {{"action", action}, {"id", data.uID}};
     if (icon != nullptr) {
-        std::optional<IconImage> image = IconPixels(icon);
-        fields["rows"] = image ? NotificationArea::Rows(*image) : std::vector<std::string>();
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        if (std::optional<IconImage> image = IconPixels(icon)) {
+            for (std::string& row : NotificationArea::Rows(*image)) rows.push_back(std::move(row));
+        }
+        fields["rows"] = std::move(rows);
     }
     LogEvent("tray", fields);
 }

@@ -361,6 +361,36 @@ TEST_F(PrimitivesTest, ClippedBlitFromPartlyOutsideTheSourceTouchesOnlyWhatItMay
     }
 }
 
+TEST_F(PrimitivesTest, MonochromeSourceReadFromInsideItsBytesAndClipped) {
+    // 12 pixels: 1011 0010 | 1101, rows padded to 16 bits.
+    const BYTE bits[2] = {0xB2, 0xD0};
+    const int set[12] = {1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+    HBITMAP mono = CreateBitmap(12, 1, 1, 1, bits);
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, mono);
+    constexpr std::uint32_t kGround = 0x5A6B7Cu;
+    for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+        Dib dst(10, 1);
+        for (int x = 0; x < 10; ++x) SetPixel(dst.dc(), x, 0, ColorrefOf(kGround));
+        SetTextColor(dst.dc(), RGB(255, 0, 0));
+        SetBkColor(dst.dc(), RGB(0, 0, 255));
+        ExcludeClipRect(dst.dc(), 4, 0, 5, 1);
+        // Source pixels 3 to 11 onto 1 to 9; 10 and 11 asked for lie past the source.
+        BitBlt(dst.dc(), 1, 0, 11, 1, src, 3, 0, rop);
+        for (int x = 0; x < 10; ++x) {
+            std::uint32_t want = kGround;
+            if (x >= 1 && x != 4) {
+                const std::uint32_t s = set[x + 2] ? 0x0000FFu : 0xFF0000u;
+                want = rop == SRCCOPY ? s : s ^ kGround;
+            }
+            EXPECT_EQ(dst.Pixel32(x, 0), want) << "at " << x;
+        }
+    }
+    SelectObject(src, oldSrc);
+    DeleteObject(mono);
+    DeleteDC(src);
+}
+
 TEST_F(PrimitivesTest, BottomUpPictureShiftedOntoItselfCopiesTheOriginal) {
     BottomUpDib d(2, 4);
     for (int y = 0; y < 4; ++y)
