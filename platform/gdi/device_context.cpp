@@ -26,39 +26,6 @@ std::uint32_t BlendChannel(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
 
 }  // namespace
 
-std::uint32_t RasterOp(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
-                       std::uint32_t dest) {
-    switch (code) {
-        case 0xCC:
-            return source;
-        case 0x33:
-            return ~source;
-        case 0x88:
-            return source & dest;
-        case 0xEE:
-            return source | dest;
-        case 0x66:
-            return source ^ dest;
-        case 0xF0:
-            return pattern;
-        case 0x00:
-            return 0;
-        case 0xFF:
-            return ~0u;
-        case 0x55:
-            return ~dest;
-        default:
-            break;
-    }
-    std::uint32_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (((code >> i) & 1) == 0) continue;
-        r |= ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) &
-             ((i & 1) ? dest : ~dest);
-    }
-    return r;
-}
-
 std::shared_ptr<DeviceContext> DeviceContext::CreateMemory() {
     auto& stock = StockObjects::Instance();
     std::shared_ptr<DeviceContext> dc(new DeviceContext());
