@@ -116,39 +116,28 @@ TEST_F(IconTest, MonochromeIconHasAndAboveXor) {
     DestroyIcon(icon);
 }
 
-// A 32-bit DIB section of `width` x 2 stored bottom-up, each word as given (alpha included),
-// the top row first.
-HBITMAP BottomUpPicture(int width, const std::vector<std::uint32_t>& topRowFirst) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = 2;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* words = static_cast<std::uint32_t*>(bits);
-    for (int x = 0; x < width; ++x) {
-        words[width + x] = topRowFirst[static_cast<std::size_t>(x)];
-        words[x] = topRowFirst[static_cast<std::size_t>(width + x)];
-    }
-    return bitmap;
+// A 3 x 2 picture stored bottom-up, each word as given (alpha included), the top row first.
+void Fill(gdi_test::Dib& picture, const std::vector<std::uint32_t>& topRowFirst) {
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.SetWord32(x, y, topRowFirst[static_cast<std::size_t>(y * 3 + x)]);
 }
 
 TEST_F(IconTest, IconFromBottomUpPicturesKeepsItsRowsAndDropsAlpha) {
     // The mask is see-through where white, whatever its alpha byte; nearly white is opaque.
-    HBITMAP mask = BottomUpPicture(3, {0xFFFFFFFFu, 0x00000000u, 0x00FFFFFEu,  //
-                                       0x00000000u, 0x80FFFFFFu, 0x00000000u});
-    HBITMAP color = BottomUpPicture(3, {0xFF112233u, 0x00445566u, 0x00778899u,  //
-                                        0x7FAABBCCu, 0x00DDEEFFu, 0x00010203u});
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = color;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(color);
+    HICON icon = nullptr;
+    {
+        gdi_test::Dib mask(3, 2, 32, nullptr, 0, true), color(3, 2, 32, nullptr, 0, true);
+        Fill(mask, {0xFFFFFFFFu, 0x00000000u, 0x00FFFFFEu,  //
+                    0x00000000u, 0x80FFFFFFu, 0x00000000u});
+        Fill(color, {0xFF112233u, 0x00445566u, 0x00778899u,  //
+                     0x7FAABBCCu, 0x00DDEEFFu, 0x00010203u});
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmMask = mask.bitmap();
+        info.hbmColor = color.bitmap();
+        icon = CreateIconIndirect(&info);
+    }
     ASSERT_NE(icon, nullptr);
     auto image = platform::IconPixels(icon);
     ASSERT_TRUE(image);

@@ -261,45 +261,6 @@ TEST_F(PrimitivesTest, OverlappingBlitWithinOneBitmapCopiesTheOriginal) {
     EXPECT_EQ(d.Pixel32(3, 0), 0x030000u);
 }
 
-// A 32-bit DIB section stored bottom-up (its last row first in memory), as BMP files are.
-class BottomUpDib {
-public:
-    BottomUpDib(int width, int height) : width_(width) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        height_ = height;
-    }
-    ~BottomUpDib() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    BottomUpDib(const BottomUpDib&) = delete;
-    BottomUpDib& operator=(const BottomUpDib&) = delete;
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    // The stored word of pixel (x, y), alpha byte included.
-    std::uint32_t& Word(int x, int y) {
-        return static_cast<std::uint32_t*>(bits_)[(height_ - 1 - y) * width_ + x];
-    }
-
-private:
-    int width_;
-    int height_ = 0;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
-
 // A different colour for every pixel of a source picture.
 std::uint32_t SourceColour(int x, int y) {
     return 0x102030u + static_cast<std::uint32_t>(x) * 0x010000u +
@@ -327,12 +288,12 @@ TEST_F(PrimitivesTest, ClippedBlitFromPartlyOutsideTheSourceTouchesOnlyWhatItMay
         for (bool bottomUp : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (bottomUp ? " from a bottom-up source" : ""));
             Dib topDown(4, 4);
-            BottomUpDib stored(4, 4);
+            Dib stored(4, 4, 32, nullptr, 0, true);
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 4; ++x) {
                     SetPixel(topDown.dc(), x, y, ColorrefOf(SourceColour(x, y)));
                     // The alpha byte is no part of the colour.
-                    stored.Word(x, y) = 0xFF000000u | SourceColour(x, y);
+                    stored.SetWord32(x, y, 0xFF000000u | SourceColour(x, y));
                 }
             }
             HDC src = bottomUp ? stored.dc() : topDown.dc();
@@ -392,17 +353,17 @@ TEST_F(PrimitivesTest, MonochromeSourceReadFromInsideItsBytesAndClipped) {
 }
 
 TEST_F(PrimitivesTest, BottomUpPictureShiftedOntoItselfCopiesTheOriginal) {
-    BottomUpDib d(2, 4);
+    Dib d(2, 4, 32, nullptr, 0, true);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 2; ++x) d.Word(x, y) = SourceColour(x, y);
+        for (int x = 0; x < 2; ++x) d.SetWord32(x, y, SourceColour(x, y));
     // Down by one row, then up by one row.
     BitBlt(d.dc(), 0, 1, 2, 3, d.dc(), 0, 0, SRCCOPY);
     for (int y = 1; y < 4; ++y)
         for (int x = 0; x < 2; ++x)
-            EXPECT_EQ(d.Word(x, y), SourceColour(x, y - 1)) << x << "," << y;
+            EXPECT_EQ(d.Pixel32(x, y), SourceColour(x, y - 1)) << x << "," << y;
     BitBlt(d.dc(), 0, 0, 2, 3, d.dc(), 0, 1, SRCCOPY);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 2; ++x) EXPECT_EQ(d.Word(x, y), SourceColour(x, y)) << x << "," << y;
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(d.Pixel32(x, y), SourceColour(x, y)) << x << "," << y;
 }
 
 TEST_F(PrimitivesTest, TransparentBltSkipsTheKeyColour) {
