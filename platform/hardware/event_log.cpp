@@ -55,16 +55,16 @@ void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) 
     std::string text;
     if (fields.is_object() && !fields.contains("t") && !fields.contains("ev")) {
         // Written straight from the fields: the same text as the dump of the whole line.
-        text.reserve(64);
+        text.reserve(512);  // room for a tray event's rows
         text += "{\"t\":";
         AppendJsonString(text, lastTimeText_);
         text += ",\"ev\":";
         AppendJsonString(text, ev);
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
+        for (const auto& [key, value] : fields.get_ref<const nlohmann::ordered_json::object_t&>()) {
             text += ',';
-            AppendJsonString(text, it.key());
+            AppendJsonString(text, key);
             text += ':';
-            AppendJsonText(text, it.value());
+            AppendJsonText(text, value);
         }
         text += '}';
         for (const auto& [id, listener] : listeners_) listener(text, ev, fields);

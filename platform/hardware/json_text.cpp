@@ -1,6 +1,7 @@
 #include "platform/hardware/json_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -61,10 +62,14 @@ void AppendNumber(std::string& out, Number n) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Most strings are printable ASCII: copied whole.
-    const bool plainAscii = std::all_of(text.begin(), text.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-    });
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+    const bool plainAscii = std::all_of(
+        text.begin(), text.end(), [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
     if (plainAscii) {
         out.reserve(out.size() + text.size() + 2);
         out += '"';
@@ -122,14 +127,15 @@ void AppendJsonString(std::string& out, std::string_view text) {
 void AppendJsonText(std::string& out, const Json& value) {
     switch (value.type()) {
         case Json::value_t::object: {
+            // The members in their order, read from the container itself.
             out += '{';
             bool first = true;
-            for (auto it = value.begin(); it != value.end(); ++it) {
+            for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
                 if (!first) out += ',';
                 first = false;
-                AppendJsonString(out, it.key());
+                AppendJsonString(out, key);
                 out += ':';
-                AppendJsonText(out, it.value());
+                AppendJsonText(out, member);
             }
             out += '}';
             return;
@@ -137,7 +143,7 @@ void AppendJsonText(std::string& out, const Json& value) {
         case Json::value_t::array: {
             out += '[';
             bool first = true;
-            for (const Json& element : value) {
+            for (const Json& element : value.get_ref<const Json::array_t&>()) {
                 if (!first) out += ',';
                 first = false;
                 AppendJsonText(out, element);

@@ -15,7 +15,10 @@ void LogTray(const char* action, const NOTIFYICONDATAW& data, HICON icon) {
     if (icon != nullptr) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         if (std::optional<IconImage> image = IconPixels(icon)) {
-            for (std::string& row : NotificationArea::Rows(*image)) rows.push_back(std::move(row));
+            std::vector<std::string> text = NotificationArea::Rows(*image);
+            auto& list = rows.get_ref<nlohmann::ordered_json::array_t&>();
+            list.reserve(text.size());
+            for (std::string& row : text) list.emplace_back(std::move(row));
         }
         fields["rows"] = std::move(rows);
     }
