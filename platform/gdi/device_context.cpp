@@ -24,6 +24,88 @@ std::uint32_t BlendChannel(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     return (d * (255 - a) + s * a + 127) / 255;
 }
 
+// A source pixel's value as a blit writes it into the destination: a monochrome bitmap in
+// the destination's text and background colours, colour onto monochrome white where it is
+// the source's background colour, otherwise the nearest colour the destination has.
+class SourceValue {
+public:
+    SourceValue(const Canvas& src, const Canvas& dst, std::uint32_t textValue,
+                std::uint32_t bkValue, COLORREF sourceBk)
+        : src_(src),
+          dst_(dst),
+          textValue_(textValue),
+          bkValue_(bkValue),
+          sourceBk_(sourceBk),
+          sameFormat_(src.valid() && src.SameFormat(dst)) {}
+
+    std::uint32_t operator()(std::uint32_t raw) {
+        if (src_.bitsPerPixel() == 1 && dst_.bitsPerPixel() == 1) return raw;
+        if (src_.monochromeDdb()) return raw ? bkValue_ : textValue_;
+        if (dst_.bitsPerPixel() == 1) return src_.ToColor(raw) == sourceBk_ ? 1u : 0u;
+        if (sameFormat_) return raw;
+        if (raw != lastRaw_) lastValue_ = dst_.FromColor(src_.ToColor(lastRaw_ = raw));
+        return lastValue_;
+    }
+    // For the loops onto 32 bits, which decide these once.
+    bool monochrome() const { return src_.monochromeDdb(); }
+    bool sameFormat() const { return sameFormat_; }
+    std::uint32_t textValue() const { return textValue_; }
+    std::uint32_t bkValue() const { return bkValue_; }
+
+private:
+    const Canvas& src_;
+    const Canvas& dst_;
+    std::uint32_t textValue_, bkValue_;
+    COLORREF sourceBk_;
+    bool sameFormat_;
+    std::uint32_t lastRaw_ = 0xFFFFFFFFu, lastValue_ = 0;
+};
+
+// An unstretched blit between two canvases that share no memory: the destination pixels
+// of `clip` within `from` (those with a source pixel), each source pixel `offset` from its
+// destination.
+void CopyInPlace(const Region& clip, const RECT& from, POINT offset, const Canvas& src, Canvas& dst,
+                 SourceValue& value, std::uint8_t code, std::uint32_t pattern) {
+    if (dst.bitsPerPixel() == 32 && (src.bitsPerPixel() == 32 || src.bitsPerPixel() == 1)) {
+        // Onto the screen's format from its own or from one bit a pixel: the words and bits
+        // read and written in place.
+        const bool wide = src.bitsPerPixel() == 32;
+        const bool mono = value.monochrome();
+        const bool same = value.sameFormat();
+        for (const RECT& clipPart : clip.rects()) {
+            const RECT part = RectIntersection(clipPart, from);
+            for (int cy = part.top; cy < part.bottom; ++cy) {
+                auto* out = reinterpret_cast<std::uint32_t*>(dst.Row(cy));
+                const std::uint8_t* in = src.Row(cy + offset.y);
+                for (int cx = part.left; cx < part.right; ++cx) {
+                    const auto px = static_cast<unsigned>(cx + offset.x);
+                    const std::uint32_t raw =
+                        wide ? reinterpret_cast<const std::uint32_t*>(in)[px] & 0x00FFFFFFu
+                             : (in[px >> 3] >> (7 - (px & 7))) & 1u;
+                    const std::uint32_t s = mono   ? (raw ? value.bkValue() : value.textValue())
+                                            : same ? raw
+                                                   : value(raw);
+                    out[cx] =
+                        (code == 0xCC ? s : RasterOp(code, pattern, s, out[cx] & 0x00FFFFFFu)) &
+                        0x00FFFFFFu;
+                }
+            }
+        }
+        return;
+    }
+    const std::uint32_t mask = dst.valueMask();
+    for (const RECT& clipPart : clip.rects()) {
+        const RECT part = RectIntersection(clipPart, from);
+        for (int cy = part.top; cy < part.bottom; ++cy) {
+            for (int cx = part.left; cx < part.right; ++cx) {
+                const std::uint32_t s = value(src.Get(cx + offset.x, cy + offset.y));
+                dst.Put(cx, cy,
+                        code == 0xCC ? s : RasterOp(code, pattern, s, dst.Get(cx, cy)) & mask);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<DeviceContext> DeviceContext::CreateMemory() {
@@ -260,7 +342,6 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
     Canvas src;
     POINT s0{};
     std::uint32_t textValue = 0, bkValue = 0;
-    bool sameFormat = false;
     if (usesSource) {
         src = source->canvas();
         if (!src.valid()) return true;
@@ -270,62 +351,17 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
         if (RectEmpty(have)) return true;
         textValue = dst.FromColor(textColor);
         bkValue = dst.FromColor(bkColor);
-        sameFormat = src.SameFormat(dst);
     }
-    // A source pixel as a destination value.
-    const COLORREF sourceBk = source != nullptr ? source->bkColor & 0x00FFFFFFu : 0u;
-    std::uint32_t lastRaw = 0xFFFFFFFFu, lastValue = 0;
-    auto converted = [&](std::uint32_t raw) {
-        if (src.bitsPerPixel() == 1 && dst.bitsPerPixel() == 1) return raw;
-        if (src.monochromeDdb()) return raw ? bkValue : textValue;
-        if (dst.bitsPerPixel() == 1) return src.ToColor(raw) == sourceBk ? 1u : 0u;
-        if (sameFormat) return raw;
-        if (raw != lastRaw) lastValue = dst.FromColor(src.ToColor(lastRaw = raw));
-        return lastValue;
-    };
 
+    SourceValue converted(src, dst, textValue, bkValue,
+                          source != nullptr ? source->bkColor & 0x00FFFFFFu : 0u);
     if (usesSource && !transparent && !mirrorX && !mirrorY && w == sw && h == sh &&
         !src.Overlaps(dst)) {
-        // A plain copy between two pictures: each pixel read where it is, row by row.
+        // A plain copy between two pictures: each pixel read where it is.
         const RECT from{have.left - s0.x + target.left, have.top - s0.y + target.top,
                         have.right - s0.x + target.left, have.bottom - s0.y + target.top};
-        const int dx = s0.x - target.left, dy = s0.y - target.top;
-        if (dst.bitsPerPixel() == 32 && (src.bitsPerPixel() == 32 || src.bitsPerPixel() == 1)) {
-            // Onto the screen's format from its own or from one bit a pixel: the words and
-            // bits read and written in place.
-            const bool wide = src.bitsPerPixel() == 32;
-            const bool mono = src.monochromeDdb();
-            for (const RECT& clipPart : clip.rects()) {
-                const RECT part = RectIntersection(clipPart, from);
-                for (int cy = part.top; cy < part.bottom; ++cy) {
-                    auto* out = reinterpret_cast<std::uint32_t*>(dst.Row(cy));
-                    const std::uint8_t* in = src.Row(cy + dy);
-                    for (int cx = part.left; cx < part.right; ++cx) {
-                        const auto px = static_cast<unsigned>(cx + dx);
-                        const std::uint32_t raw =
-                            wide ? reinterpret_cast<const std::uint32_t*>(in)[px] & 0x00FFFFFFu
-                                 : (in[px >> 3] >> (7 - (px & 7))) & 1u;
-                        const std::uint32_t s = mono         ? (raw ? bkValue : textValue)
-                                                : sameFormat ? raw
-                                                             : converted(raw);
-                        out[cx] =
-                            (code == 0xCC ? s : RasterOp(code, pattern, s, out[cx] & 0x00FFFFFFu)) &
-                            0x00FFFFFFu;
-                    }
-                }
-            }
-            return true;
-        }
-        for (const RECT& clipPart : clip.rects()) {
-            const RECT part = RectIntersection(clipPart, from);
-            for (int cy = part.top; cy < part.bottom; ++cy) {
-                for (int cx = part.left; cx < part.right; ++cx) {
-                    const std::uint32_t s = converted(src.Get(cx + dx, cy + dy));
-                    dst.Put(cx, cy,
-                            code == 0xCC ? s : RasterOp(code, pattern, s, dst.Get(cx, cy)) & mask);
-                }
-            }
-        }
+        CopyInPlace(clip, from, POINT{s0.x - target.left, s0.y - target.top}, src, dst, converted,
+                    code, pattern);
         return true;
     }
 
