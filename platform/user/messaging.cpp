@@ -33,8 +33,9 @@ bool MessageFilter::AcceptsWindow(HWND target) const {
 LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = nullptr;
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
+        // Every message delivered asks this: a look, not a change.
+        auto lock = LockUserToRead();
+        const Window* w = User().windows.Get(hwnd);
         if (w == nullptr) return 0;
         proc = w->proc;
     }
@@ -179,7 +180,8 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
 namespace {
 
 // Whether a retrieval with this filter would find something other than a timer now.
-bool HasUntimedMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
+bool HasUntimedMessageLocked(const UserState& user, MessageQueue& queue,
+                             const MessageFilter& filter) {
     // Asked at every wake-up check of a waiting thread: the common empty cases first.
     if (!queue.incoming().empty()) return true;
     if (!queue.posted().empty() && queue.FindPosted([&](const MSG& m) {
@@ -189,42 +191,62 @@ bool HasUntimedMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
     // The quick test first, so that the search (and its filter) is only made when a window
     // of the thread has something to paint.
-    return filter.AcceptsMessage(WM_PAINT) && User().windows.AnyPaintPending(queue.thread()) &&
+    return filter.AcceptsMessage(WM_PAINT) && user.windows.AnyPaintPending(queue.thread()) &&
            FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
 }
+
+std::optional<PhoneMs> NextTimerLocked(const UserState& user, const MessageQueue& queue,
+                                       const MessageFilter& filter) {
+    if (!filter.AcceptsMessage(WM_TIMER)) return std::nullopt;
+    // Most waits take every window's messages: no need to ask the filter for each timer.
+    if (filter.hwnd == nullptr) return user.timers.NextDue(queue.thread());
+    return user.timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+}
+
+// A message wait's wake-up check, asked at every release of the lock while the thread
+// waits: everything it needs is looked up once, before the wait.
+struct MessageWait {
+    const UserState& user;
+    const Clock& clock;
+    MessageQueue& queue;
+    const MessageFilter& filter;
+    // The timer the wait's deadline was set for.
+    std::optional<PhoneMs> timer;
+
+    bool Ready() const {
+        if (HasUntimedMessageLocked(user, queue, filter)) return true;
+        // A timer set meanwhile by another thread changes when to wake up. One look at the
+        // timers answers both whether one is due and whether an earlier one was set.
+        const auto next = NextTimerLocked(user, queue, filter);
+        return next && (*next <= clock.Now() || !timer || *next < *timer);
+    }
+};
 
 }  // namespace
 
 bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
-    if (HasUntimedMessageLocked(queue, filter)) return true;
+    const UserState& user = User();
+    if (HasUntimedMessageLocked(user, queue, filter)) return true;
     return filter.AcceptsMessage(WM_TIMER) &&
-           User().timers.AnyDue(queue.thread(), Clock::Instance().Now(),
-                                [&](HWND h) { return filter.AcceptsWindow(h); });
+           user.timers.AnyDue(queue.thread(), Clock::Instance().Now(),
+                              [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
 std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageFilter& filter) {
-    if (!filter.AcceptsMessage(WM_TIMER)) return std::nullopt;
-    // Most waits take every window's messages: no need to ask the filter for each timer.
-    if (filter.hwnd == nullptr) return User().timers.NextDue(queue.thread());
-    return User().timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+    return NextTimerLocked(User(), queue, filter);
 }
 
 void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
                           std::optional<PhoneMs> deadline) {
     PresentThreadLocked(queue.thread());
-    const std::optional<PhoneMs> timer = NextTimerLocked(queue, filter);
-    std::optional<PhoneMs> wake = timer;
+    Clock& clock = Clock::Instance();
+    const UserState& user = User();
+    const MessageWait wait{user, clock, queue, filter, NextTimerLocked(user, queue, filter)};
+    std::optional<PhoneMs> wake = wait.timer;
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
-    // A timer set meanwhile by another thread changes when to wake up. One look at the
-    // timers answers both whether one is due and whether an earlier one was set.
-    Clock::Instance().Wait(
-        lock,
-        [&] {
-            if (HasUntimedMessageLocked(queue, filter)) return true;
-            const auto next = NextTimerLocked(queue, filter);
-            return next && (*next <= Clock::Instance().Now() || !timer || *next < *timer);
-        },
-        wake);
+    // One reference captured: the check fits in the function object without an allocation.
+    clock.Wait(
+        lock, [&wait] { return wait.Ready(); }, wake);
 }
 
 BOOL RetrieveMessage(MSG& out, const MessageFilter& filter) {

@@ -1,6 +1,8 @@
 #include "platform/user/window_table.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/user/window_frame.h"
 
@@ -69,11 +71,13 @@ std::shared_ptr<Window> WindowTable::Share(HWND hwnd) const {
 }
 
 void WindowTable::LinkTopLevel(const Window* window) {
+    StackingChanged();
     topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
                       window->hwnd);
 }
 
 void WindowTable::Unlink(const Window& window) {
+    StackingChanged();
     if (window.IsChild()) {
         if (Window* parent = Get(window.parent)) std::erase(parent->children, window.hwnd);
     } else {
@@ -132,6 +136,7 @@ void WindowTable::RestackChild(Window* child, HWND insertAfter) {
 }
 
 void WindowTable::RestackTopLevel(Window* window, HWND insertAfter) {
+    StackingChanged();
     std::erase(topLevels_, window->hwnd);
     if (insertAfter == HWND_BOTTOM) {
         topLevels_.push_back(window->hwnd);
@@ -158,7 +163,9 @@ bool WindowTable::RaiseTopLevel(Window* window) {
     });
     topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
                       family.begin(), family.end());
-    return topLevels_ != before;
+    const bool changed = topLevels_ != before;
+    if (changed) StackingChanged();
+    return changed;
 }
 
 std::vector<HWND> WindowTable::WindowsOfThread(DWORD thread) const {
@@ -178,6 +185,23 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
 }
 
 bool WindowTable::CoveredFromAbove(const Window& window) const {
+    if (window.coveredAt == stacking_) {
+#ifndef NDEBUG
+        // A change that does not count itself would leave a paint undelivered for good, or
+        // deliver one nobody sees: the test builds look again each time to catch it.
+        if (window.covered != CoveredFromAboveNow(window)) {
+            std::fputs("WindowTable: a change of the stacking was not counted\n", stderr);
+            std::abort();
+        }
+#endif
+        return window.covered;
+    }
+    window.covered = CoveredFromAboveNow(window);
+    window.coveredAt = stacking_;
+    return window.covered;
+}
+
+bool WindowTable::CoveredFromAboveNow(const Window& window) const {
     const RECT& r = window.rect;
     for (HWND above : topLevels_) {
         if (above == window.hwnd) return false;

@@ -145,8 +145,14 @@ public:
     // Depth-first, parents before children, children in z-order.
     void ForEachDescendant(const Window* window, const std::function<void(Window*)>& visit) const;
 
-    // A visible top-level window above `window` (top-level) covers all of it.
+    // A visible top-level window above `window` (top-level) covers all of it. Asked at every
+    // wake-up check of a thread whose window waits to be seen, so the answer is kept in the
+    // window until the next change of the stacking.
     bool CoveredFromAbove(const Window& window) const;
+    // Told after a change that can uncover or cover a top-level window and that the table
+    // does not make itself: a rectangle, WS_VISIBLE, a window region, a destruction begun.
+    // The table's own links, relinks and restacking count as changes already.
+    void StackingChanged() { ++stacking_; }
 
     // Whether a visible window of `thread` has something to paint: a quick test
     // before the search for the window to paint, which is asked at every wake-up check.
@@ -162,6 +168,7 @@ private:
     void Unlink(const Window& window);
     // The index of the top of a band in the z-order.
     std::size_t BandTop(bool topmost) const;
+    bool CoveredFromAboveNow(const Window& window) const;
 
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
@@ -169,6 +176,9 @@ private:
     // drawing, in no particular order.
     std::vector<Window*> paintPending_;
     std::uint32_t nextCounter_ = 1;
+    // Counts the changes of the stacking; a window's kept "covered" answer is good while
+    // this is the count it was found at (0: never asked).
+    std::uint64_t stacking_ = 1;
 };
 
 // Inline, as FindWindowW is asked every second.
