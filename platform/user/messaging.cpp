@@ -30,16 +30,28 @@ bool MessageFilter::AcceptsWindow(HWND target) const {
     return target != nullptr && User().windows.IsAncestor(hwnd, target);
 }
 
+namespace {
+
+LRESULT Call(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+// The procedure of a window of this process, or null. Lock held.
+WNDPROC ProcedureLocked(HWND hwnd) {
+    const Window* w = User().windows.Get(hwnd);
+    return w != nullptr ? w->proc : nullptr;
+}
+
+}  // namespace
+
 LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = nullptr;
     {
         // Every message delivered asks this: a look, not a change.
         auto lock = LockUserToRead();
-        const Window* w = User().windows.Get(hwnd);
-        if (w == nullptr) return 0;
-        proc = w->proc;
+        proc = ProcedureLocked(hwnd);
     }
-    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+    return Call(proc, hwnd, message, wParam, lParam);
 }
 
 LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -52,8 +64,9 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->thread == CurrentThreadId()) {
+        const WNDPROC proc = w->proc;
         lock.unlock();
-        return CallProcedure(hwnd, message, wParam, lParam);
+        return Call(proc, hwnd, message, wParam, lParam);
     }
     auto sent = SentMessage::Of(hwnd, message, wParam, lParam);
     if (!QueueSentLocked(w->thread, sent)) return 0;
@@ -116,10 +129,12 @@ bool HandleIncomingLocked(KernelLock& lock, MessageQueue& queue) {
         queue.incoming().pop_front();
         any = true;
         queue.handling().push_back(sent);
+        // Looked up while the lock is held anyway.
+        const WNDPROC proc = sent->call ? nullptr : ProcedureLocked(sent->hwnd);
         lock.unlock();
         const LRESULT result =
             sent->call ? sent->call()
-                       : CallProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+                       : Call(proc, sent->hwnd, sent->message, sent->wParam, sent->lParam);
         lock.lock();
         std::erase(queue.handling(), sent);
         CompleteSentLocked(lock, *sent, result);

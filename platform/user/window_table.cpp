@@ -41,6 +41,7 @@ DWORD WindowTable::ProcessOf(HWND hwnd) { return static_cast<DWORD>(Key(hwnd) >>
 Window* WindowTable::Add(std::shared_ptr<Window> window) {
     Window* raw = window.get();
     windows_[Key(window->hwnd)] = std::move(window);
+    StackingChanged();
     if (raw->IsChild()) {
         if (Window* parent = Get(raw->parent)) parent->children.push_back(raw->hwnd);
     } else {
@@ -53,7 +54,7 @@ Window* WindowTable::Add(std::shared_ptr<Window> window) {
 void WindowTable::Remove(HWND hwnd) {
     if (const Window* w = Get(hwnd)) {
         Unlink(*w);
-        std::erase(paintPending_, w);
+        if (std::erase(paintPending_, w) > 0) ++paintChanges_;
     }
     windows_.erase(Key(hwnd));
 }
@@ -184,6 +185,12 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
     return false;
 }
 
+void WindowTable::RestackPointers() const {
+    stacked_.clear();
+    for (Window* w : TopLevelWindows()) stacked_.push_back(w);
+    stackedAt_ = stacking_;
+}
+
 bool WindowTable::CoveredFromAbove(const Window& window) const {
     if (window.coveredAt == stacking_) {
 #ifndef NDEBUG
@@ -215,6 +222,37 @@ bool WindowTable::CoveredFromAboveNow(const Window& window) const {
 }
 
 bool WindowTable::AnyPaintPending(DWORD thread) const {
+    PaintAnswer* answer = nullptr;
+    for (PaintAnswer& a : paintAnswers_) {
+        if (a.thread == thread) {
+            answer = &a;
+            break;
+        }
+    }
+    if (answer != nullptr && answer->stacking == stacking_ &&
+        answer->paintChanges == paintChanges_) {
+#ifndef NDEBUG
+        if (answer->pending != AnyPaintPendingNow(thread)) {
+            std::fputs("WindowTable: a change of what to paint was not counted\n", stderr);
+            std::abort();
+        }
+#endif
+        return answer->pending;
+    }
+    if (answer == nullptr) {
+        // A few threads wait for messages at a time; those that ended make room.
+        if (paintAnswers_.size() < kPaintAnswers) {
+            answer = &paintAnswers_.emplace_back();
+        } else {
+            answer = &paintAnswers_[nextPaintAnswer_];
+            nextPaintAnswer_ = (nextPaintAnswer_ + 1) % kPaintAnswers;
+        }
+    }
+    *answer = PaintAnswer{thread, stacking_, paintChanges_, AnyPaintPendingNow(thread)};
+    return answer->pending;
+}
+
+bool WindowTable::AnyPaintPendingNow(DWORD thread) const {
     for (Window* w : paintPending_) {
         if (w->thread != thread || !w->IsVisibleStyle()) continue;
         // A paint that waits to be seen is not pending while it waits.
@@ -233,6 +271,7 @@ void WindowTable::PaintStateChanged(Window& window) {
     const bool listed = it != paintPending_.end();
     if (pending && !listed) paintPending_.push_back(&window);
     if (!pending && listed) paintPending_.erase(it);
+    if (pending != listed) ++paintChanges_;
 }
 
 HWND WindowTable::ChildWithId(const Window& parent, int id) const {

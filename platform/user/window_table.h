@@ -84,6 +84,12 @@ public:
     // Top-level windows, the top of the z-order first.
     const std::vector<HWND>& topLevels() const { return topLevels_; }
     Range TopLevelWindows() const { return Range(*this, topLevels_); }
+    // The same windows as pointers, for the lookups made at every turn of a message loop:
+    // made again when next asked for after the stacking changed.
+    const std::vector<Window*>& StackedTopLevels() const {
+        if (stackedAt_ != stacking_) RestackPointers();
+        return stacked_;
+    }
     Range Children(const Window& parent) const { return Range(*this, parent.children); }
     // The list the window is stacked in: its parent's children or the top-level windows;
     // null for a child whose parent is gone.
@@ -156,6 +162,8 @@ public:
 
     // Whether a visible window of `thread` has something to paint: a quick test
     // before the search for the window to paint, which is asked at every wake-up check.
+    // The answer is kept for the thread until the list of windows with something to paint
+    // or the stacking changes.
     bool AnyPaintPending(DWORD thread) const;
     // Told after a window's update region or frame flag changed, so that the table keeps
     // the short list of windows with something to paint that `AnyPaintPending` walks.
@@ -169,6 +177,8 @@ private:
     // The index of the top of a band in the z-order.
     std::size_t BandTop(bool topmost) const;
     bool CoveredFromAboveNow(const Window& window) const;
+    bool AnyPaintPendingNow(DWORD thread) const;
+    void RestackPointers() const;
 
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
@@ -179,6 +189,21 @@ private:
     // Counts the changes of the stacking; a window's kept "covered" answer is good while
     // this is the count it was found at (0: never asked).
     std::uint64_t stacking_ = 1;
+    mutable std::vector<Window*> stacked_;
+    mutable std::uint64_t stackedAt_ = 0;
+    // Counts the changes of `paintPending_`.
+    std::uint64_t paintChanges_ = 1;
+    // AnyPaintPending's answers for the last few threads that asked, and the counts they
+    // hold for.
+    struct PaintAnswer {
+        DWORD thread = 0;
+        std::uint64_t stacking = 0;
+        std::uint64_t paintChanges = 0;
+        bool pending = false;
+    };
+    static constexpr std::size_t kPaintAnswers = 8;
+    mutable std::vector<PaintAnswer> paintAnswers_;
+    mutable std::size_t nextPaintAnswer_ = 0;
 };
 
 // Inline, as FindWindowW is asked every second.
