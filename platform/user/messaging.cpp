@@ -194,20 +194,28 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
 
 namespace {
 
+bool HasPostedLocked(const MessageQueue& queue, const MessageFilter& filter) {
+    return queue.FindPosted([&](const MSG& m) {
+        return filter.AcceptsMessage(m.message) && filter.AcceptsWindow(m.hwnd);
+    }) >= 0;
+}
+
+bool HasPaintLocked(const MessageQueue& queue, const MessageFilter& filter) {
+    return FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); }) !=
+           nullptr;
+}
+
 // Whether a retrieval with this filter would find something other than a timer now.
-bool HasUntimedMessageLocked(const UserState& user, MessageQueue& queue,
-                             const MessageFilter& filter) {
-    // Asked at every wake-up check of a waiting thread: the common empty cases first.
+// Asked at every wake-up check of a waiting thread: the common empty cases first, the
+// searches (and their filters) in functions of their own, made only when there is
+// something to look for.
+inline bool HasUntimedMessageLocked(const UserState& user, MessageQueue& queue,
+                                    const MessageFilter& filter) {
     if (!queue.incoming().empty()) return true;
-    if (!queue.posted().empty() && queue.FindPosted([&](const MSG& m) {
-            return filter.AcceptsMessage(m.message) && filter.AcceptsWindow(m.hwnd);
-        }) >= 0)
-        return true;
+    if (!queue.posted().empty() && HasPostedLocked(queue, filter)) return true;
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
-    // The quick test first, so that the search (and its filter) is only made when a window
-    // of the thread has something to paint.
     return filter.AcceptsMessage(WM_PAINT) && user.windows.AnyPaintPending(queue.thread()) &&
-           FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+           HasPaintLocked(queue, filter);
 }
 
 std::optional<PhoneMs> NextTimerLocked(const UserState& user, const MessageQueue& queue,
@@ -219,22 +227,43 @@ std::optional<PhoneMs> NextTimerLocked(const UserState& user, const MessageQueue
 }
 
 // A message wait's wake-up check, asked at every release of the lock while the thread
-// waits: everything it needs is looked up once, before the wait.
-struct MessageWait {
-    const UserState& user;
-    const Clock& clock;
-    MessageQueue& queue;
-    const MessageFilter& filter;
+// waits: what it needs is looked up before the wait, and the timers again only after they
+// changed.
+class MessageWait {
+public:
+    MessageWait(const UserState& user, MessageQueue& queue, const MessageFilter& filter)
+        : user_(user),
+          clock_(Clock::Instance()),
+          queue_(queue),
+          filter_(filter),
+          timer_(NextTimerLocked(user, queue, filter)),
+          next_(timer_),
+          timersSeen_(user.timers.changes()) {}
+
     // The timer the wait's deadline was set for.
-    std::optional<PhoneMs> timer;
+    std::optional<PhoneMs> timer() const { return timer_; }
 
     bool Ready() const {
-        if (HasUntimedMessageLocked(user, queue, filter)) return true;
+        if (HasUntimedMessageLocked(user_, queue_, filter_)) return true;
         // A timer set meanwhile by another thread changes when to wake up. One look at the
-        // timers answers both whether one is due and whether an earlier one was set.
-        const auto next = NextTimerLocked(user, queue, filter);
-        return next && (*next <= clock.Now() || !timer || *next < *timer);
+        // timers answers both whether one is due and whether an earlier one was set. Which
+        // timers a window filter lets through depends on the window tree too, so only an
+        // unfiltered wait keeps what it found.
+        if (filter_.hwnd != nullptr || user_.timers.changes() != timersSeen_) {
+            next_ = NextTimerLocked(user_, queue_, filter_);
+            timersSeen_ = user_.timers.changes();
+        }
+        return next_ && (*next_ <= clock_.Now() || !timer_ || *next_ < *timer_);
     }
+
+private:
+    const UserState& user_;
+    const Clock& clock_;
+    MessageQueue& queue_;
+    const MessageFilter& filter_;
+    const std::optional<PhoneMs> timer_;
+    mutable std::optional<PhoneMs> next_;
+    mutable std::uint64_t timersSeen_;
 };
 
 }  // namespace
@@ -254,13 +283,11 @@ std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageF
 void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
                           std::optional<PhoneMs> deadline) {
     PresentThreadLocked(queue.thread());
-    Clock& clock = Clock::Instance();
-    const UserState& user = User();
-    const MessageWait wait{user, clock, queue, filter, NextTimerLocked(user, queue, filter)};
-    std::optional<PhoneMs> wake = wait.timer;
+    const MessageWait wait(User(), queue, filter);
+    std::optional<PhoneMs> wake = wait.timer();
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
     // One reference captured: the check fits in the function object without an allocation.
-    clock.Wait(
+    Clock::Instance().Wait(
         lock, [&wait] { return wait.Ready(); }, wake);
 }
 

@@ -221,23 +221,22 @@ bool WindowTable::CoveredFromAboveNow(const Window& window) const {
     return false;
 }
 
-bool WindowTable::AnyPaintPending(DWORD thread) const {
+void WindowTable::CheckPaintAnswer(const PaintAnswer& answer) const {
+    // A change that does not count itself would leave a paint undelivered for good, or
+    // deliver one nobody sees: the test builds look again each time to catch it.
+    if (answer.pending != AnyPaintPendingNow(answer.thread)) {
+        std::fputs("WindowTable: a change of what to paint was not counted\n", stderr);
+        std::abort();
+    }
+}
+
+bool WindowTable::AnswerPaintPending(DWORD thread) const {
     PaintAnswer* answer = nullptr;
     for (PaintAnswer& a : paintAnswers_) {
         if (a.thread == thread) {
             answer = &a;
             break;
         }
-    }
-    if (answer != nullptr && answer->stacking == stacking_ &&
-        answer->paintChanges == paintChanges_) {
-#ifndef NDEBUG
-        if (answer->pending != AnyPaintPendingNow(thread)) {
-            std::fputs("WindowTable: a change of what to paint was not counted\n", stderr);
-            std::abort();
-        }
-#endif
-        return answer->pending;
     }
     if (answer == nullptr) {
         // A few threads wait for messages at a time; those that ended make room.

@@ -164,12 +164,30 @@ public:
     // before the search for the window to paint, which is asked at every wake-up check.
     // The answer is kept for the thread until the list of windows with something to paint
     // or the stacking changes.
-    bool AnyPaintPending(DWORD thread) const;
+    bool AnyPaintPending(DWORD thread) const {
+        for (const PaintAnswer& a : paintAnswers_) {
+            if (a.thread != thread) continue;
+            if (a.stacking != stacking_ || a.paintChanges != paintChanges_) break;
+#ifndef NDEBUG
+            CheckPaintAnswer(a);
+#endif
+            return a.pending;
+        }
+        return AnswerPaintPending(thread);
+    }
     // Told after a window's update region or frame flag changed, so that the table keeps
     // the short list of windows with something to paint that `AnyPaintPending` walks.
     void PaintStateChanged(Window& window);
 
 private:
+    // What AnyPaintPending found for a thread, and the counts of changes it holds for.
+    struct PaintAnswer {
+        DWORD thread = 0;
+        std::uint64_t stacking = 0;
+        std::uint64_t paintChanges = 0;
+        bool pending = false;
+    };
+
     // A top-level window goes to the top of its band.
     void LinkTopLevel(const Window* window);
     // Takes the window out of its parent's children, or out of the z-order.
@@ -178,6 +196,9 @@ private:
     std::size_t BandTop(bool topmost) const;
     bool CoveredFromAboveNow(const Window& window) const;
     bool AnyPaintPendingNow(DWORD thread) const;
+    // AnyPaintPending when the thread's kept answer is out of date or there is none.
+    bool AnswerPaintPending(DWORD thread) const;
+    void CheckPaintAnswer(const PaintAnswer& answer) const;
     void RestackPointers() const;
 
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
@@ -193,14 +214,7 @@ private:
     mutable std::uint64_t stackedAt_ = 0;
     // Counts the changes of `paintPending_`.
     std::uint64_t paintChanges_ = 1;
-    // AnyPaintPending's answers for the last few threads that asked, and the counts they
-    // hold for.
-    struct PaintAnswer {
-        DWORD thread = 0;
-        std::uint64_t stacking = 0;
-        std::uint64_t paintChanges = 0;
-        bool pending = false;
-    };
+    // AnyPaintPending's answers for the last few threads that asked.
     static constexpr std::size_t kPaintAnswers = 8;
     mutable std::vector<PaintAnswer> paintAnswers_;
     mutable std::size_t nextPaintAnswer_ = 0;
