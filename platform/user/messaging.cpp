@@ -36,6 +36,24 @@ LRESULT Call(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
+// A message to send from this thread, in the record of the last one when nobody holds that
+// any more: a heartbeat sends one every second. Lock held (the record's other holders let
+// it go under the lock).
+std::shared_ptr<SentMessage> MessageToSendLocked(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    thread_local std::shared_ptr<SentMessage> t_last;
+    if (t_last && t_last.use_count() == 1) {
+        *t_last = SentMessage{};
+        t_last->hwnd = hwnd;
+        t_last->message = message;
+        t_last->wParam = wParam;
+        t_last->lParam = lParam;
+    } else {
+        t_last = SentMessage::Of(hwnd, message, wParam, lParam);
+    }
+    return t_last;
+}
+
 // The procedure of a window of this process, or null. Lock held.
 WNDPROC ProcedureLocked(HWND hwnd) {
     const Window* w = User().windows.Get(hwnd);
@@ -68,7 +86,7 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         lock.unlock();
         return Call(proc, hwnd, message, wParam, lParam);
     }
-    auto sent = SentMessage::Of(hwnd, message, wParam, lParam);
+    auto sent = MessageToSendLocked(hwnd, message, wParam, lParam);
     if (!QueueSentLocked(w->thread, sent)) return 0;
     AwaitReplyLocked(lock, *sent);
     return sent->result;

@@ -164,7 +164,8 @@ void PresentThreadLocked(DWORD thread) {
     // Asked each time a thread waits: most times nothing of it was drawn.
     const std::vector<Window*>& windows = User().windows.StackedTopLevels();
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (windows[i]->thread == thread) PresentLocked(windows[i], true);
+        Window* w = windows[i];
+        if (w->thread == thread && !RectEmpty(w->dirty)) PresentLocked(w, true);
     }
 }
 
