@@ -142,18 +142,34 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     DLGPROC proc = nullptr;
+    bool isDialog = false;
+    bool resultSet = false;
     {
-        WindowLock lock;
-        DialogState* state = StateOf(lock, hDlg);
-        if (state == nullptr) {
-            lock.Unlock();
-            return DefWindowProcW(hDlg, Msg, wParam, lParam);
+        // Every message of a dialog comes here: a look, and a change only when the last
+        // message left a result behind.
+        const WindowReadLock lock;
+        const Window* w = lock.Find(hDlg);
+        if (w != nullptr && w->dialog) {
+            isDialog = true;
+            proc = w->dialog->proc;
+            resultSet = w->dialog->msgResult != 0;
         }
-        proc = state->proc;
-        state->msgResult = 0;
+    }
+    if (!isDialog) return DefWindowProcW(hDlg, Msg, wParam, lParam);
+    if (resultSet) {
+        WindowLock lock;
+        if (DialogState* state = StateOf(lock, hDlg)) state->msgResult = 0;
     }
     const INT_PTR handled = proc != nullptr ? proc(hDlg, Msg, wParam, lParam) : 0;
-    if (!IsWindow(hDlg)) return 0;
+    // The procedure may have destroyed the dialog. One look tells, and gives the result it
+    // left, which nothing below changes before it is answered.
+    LONG_PTR msgResult = 0;
+    {
+        const WindowReadLock lock;
+        const Window* w = lock.Find(hDlg);
+        if (w == nullptr) return 0;
+        if (w->dialog) msgResult = w->dialog->msgResult;
+    }
     switch (Msg) {
         // These answer with the procedure's own result.
         case WM_INITDIALOG:
@@ -176,8 +192,5 @@ LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     if (handled == 0) return DefaultDialogHandling(hDlg, Msg, wParam, lParam);
-    // Asked after every message a dialog handles: a look, not a change.
-    const WindowReadLock lock;
-    const Window* w = lock.Find(hDlg);
-    return w != nullptr && w->dialog ? w->dialog->msgResult : 0;
+    return msgResult;
 }

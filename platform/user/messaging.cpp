@@ -31,15 +31,46 @@ bool MessageFilter::AcceptsWindow(HWND target) const {
     return target != nullptr && User().windows.IsAncestor(hwnd, target);
 }
 
+namespace {
+
+LRESULT Call(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+// A message to send from this thread, in the record of the last one when nobody holds that
+// any more: a heartbeat sends one every second. Lock held (the record's other holders let
+// it go under the lock).
+std::shared_ptr<SentMessage> MessageToSendLocked(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    thread_local std::shared_ptr<SentMessage> t_last;
+    if (t_last && t_last.use_count() == 1) {
+        *t_last = SentMessage{};
+        t_last->hwnd = hwnd;
+        t_last->message = message;
+        t_last->wParam = wParam;
+        t_last->lParam = lParam;
+    } else {
+        t_last = SentMessage::Of(hwnd, message, wParam, lParam);
+    }
+    return t_last;
+}
+
+// The procedure of a window of this process, or null. Lock held.
+WNDPROC ProcedureLocked(HWND hwnd) {
+    const Window* w = User().windows.Get(hwnd);
+    return w != nullptr ? w->proc : nullptr;
+}
+
+}  // namespace
+
 LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = nullptr;
     {
-        auto lock = LockUser();
-        Window* w = User().windows.Get(hwnd);
-        if (w == nullptr) return 0;
-        proc = w->proc;
+        // Every message delivered asks this: a look, not a change.
+        auto lock = LockUserToRead();
+        proc = ProcedureLocked(hwnd);
     }
-    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+    return Call(proc, hwnd, message, wParam, lParam);
 }
 
 LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -52,10 +83,11 @@ LRESULT SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->thread == CurrentThreadId()) {
+        const WNDPROC proc = w->proc;
         lock.unlock();
-        return CallProcedure(hwnd, message, wParam, lParam);
+        return Call(proc, hwnd, message, wParam, lParam);
     }
-    auto sent = SentMessage::Of(hwnd, message, wParam, lParam);
+    auto sent = MessageToSendLocked(hwnd, message, wParam, lParam);
     if (!QueueSentLocked(w->thread, sent)) return 0;
     AwaitReplyLocked(lock, *sent);
     return sent->result;
@@ -116,10 +148,12 @@ bool HandleIncomingLocked(KernelLock& lock, MessageQueue& queue) {
         queue.incoming().pop_front();
         any = true;
         queue.handling().push_back(sent);
+        // Looked up while the lock is held anyway.
+        const WNDPROC proc = sent->call ? nullptr : ProcedureLocked(sent->hwnd);
         lock.unlock();
         const LRESULT result =
             sent->call ? sent->call()
-                       : CallProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+                       : Call(proc, sent->hwnd, sent->message, sent->wParam, sent->lParam);
         lock.lock();
         std::erase(queue.handling(), sent);
         CompleteSentLocked(lock, *sent, result);
@@ -179,53 +213,101 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
 
 namespace {
 
-// Whether a retrieval with this filter would find something other than a timer now.
-bool HasUntimedMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
-    // Asked at every wake-up check of a waiting thread: the common empty cases first.
-    if (!queue.incoming().empty()) return true;
-    if (!queue.posted().empty() && queue.FindPosted([&](const MSG& m) {
-            return filter.AcceptsMessage(m.message) && filter.AcceptsWindow(m.hwnd);
-        }) >= 0)
-        return true;
-    if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
-    // The quick test first, so that the search (and its filter) is only made when a window
-    // of the thread has something to paint.
-    return filter.AcceptsMessage(WM_PAINT) && User().windows.AnyPaintPending(queue.thread()) &&
-           FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+bool HasPostedLocked(const MessageQueue& queue, const MessageFilter& filter) {
+    return queue.FindPosted([&](const MSG& m) {
+        return filter.AcceptsMessage(m.message) && filter.AcceptsWindow(m.hwnd);
+    }) >= 0;
 }
+
+bool HasPaintLocked(const MessageQueue& queue, const MessageFilter& filter) {
+    return FindPaintWindowLocked(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); }) !=
+           nullptr;
+}
+
+// Whether a retrieval with this filter would find something other than a timer now.
+// Asked at every wake-up check of a waiting thread: the common empty cases first, the
+// searches (and their filters) in functions of their own, made only when there is
+// something to look for.
+inline bool HasUntimedMessageLocked(const UserState& user, MessageQueue& queue,
+                                    const MessageFilter& filter) {
+    if (!queue.incoming().empty()) return true;
+    if (!queue.posted().empty() && HasPostedLocked(queue, filter)) return true;
+    if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) return true;
+    return filter.AcceptsMessage(WM_PAINT) && user.windows.AnyPaintPending(queue.thread()) &&
+           HasPaintLocked(queue, filter);
+}
+
+std::optional<PhoneMs> NextTimerLocked(const UserState& user, const MessageQueue& queue,
+                                       const MessageFilter& filter) {
+    if (!filter.AcceptsMessage(WM_TIMER)) return std::nullopt;
+    // Most waits take every window's messages: no need to ask the filter for each timer.
+    if (filter.hwnd == nullptr) return user.timers.NextDue(queue.thread());
+    return user.timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+}
+
+// A message wait's wake-up check, asked at every release of the lock while the thread
+// waits: what it needs is looked up before the wait, and the timers again only after they
+// changed.
+class MessageWait {
+public:
+    MessageWait(const UserState& user, MessageQueue& queue, const MessageFilter& filter)
+        : user_(user),
+          clock_(Clock::Instance()),
+          queue_(queue),
+          filter_(filter),
+          timer_(NextTimerLocked(user, queue, filter)),
+          next_(timer_),
+          timersSeen_(user.timers.changes()) {}
+
+    // The timer the wait's deadline was set for.
+    std::optional<PhoneMs> timer() const { return timer_; }
+
+    bool Ready() const {
+        if (HasUntimedMessageLocked(user_, queue_, filter_)) return true;
+        // A timer set meanwhile by another thread changes when to wake up. One look at the
+        // timers answers both whether one is due and whether an earlier one was set. Which
+        // timers a window filter lets through depends on the window tree too, so only an
+        // unfiltered wait keeps what it found.
+        if (filter_.hwnd != nullptr || user_.timers.changes() != timersSeen_) {
+            next_ = NextTimerLocked(user_, queue_, filter_);
+            timersSeen_ = user_.timers.changes();
+        }
+        return next_ && (*next_ <= clock_.Now() || !timer_ || *next_ < *timer_);
+    }
+
+private:
+    const UserState& user_;
+    const Clock& clock_;
+    MessageQueue& queue_;
+    const MessageFilter& filter_;
+    const std::optional<PhoneMs> timer_;
+    mutable std::optional<PhoneMs> next_;
+    mutable std::uint64_t timersSeen_;
+};
 
 }  // namespace
 
 bool HasMessageLocked(MessageQueue& queue, const MessageFilter& filter) {
-    if (HasUntimedMessageLocked(queue, filter)) return true;
+    const UserState& user = User();
+    if (HasUntimedMessageLocked(user, queue, filter)) return true;
     return filter.AcceptsMessage(WM_TIMER) &&
-           User().timers.AnyDue(queue.thread(), Clock::Instance().Now(),
-                                [&](HWND h) { return filter.AcceptsWindow(h); });
+           user.timers.AnyDue(queue.thread(), Clock::Instance().Now(),
+                              [&](HWND h) { return filter.AcceptsWindow(h); });
 }
 
 std::optional<PhoneMs> NextTimerLocked(const MessageQueue& queue, const MessageFilter& filter) {
-    if (!filter.AcceptsMessage(WM_TIMER)) return std::nullopt;
-    // Most waits take every window's messages: no need to ask the filter for each timer.
-    if (filter.hwnd == nullptr) return User().timers.NextDue(queue.thread());
-    return User().timers.NextDue(queue.thread(), [&](HWND h) { return filter.AcceptsWindow(h); });
+    return NextTimerLocked(User(), queue, filter);
 }
 
 void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filter,
                           std::optional<PhoneMs> deadline) {
     PresentThreadLocked(queue.thread());
-    const std::optional<PhoneMs> timer = NextTimerLocked(queue, filter);
-    std::optional<PhoneMs> wake = timer;
+    const MessageWait wait(User(), queue, filter);
+    std::optional<PhoneMs> wake = wait.timer();
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
-    // A timer set meanwhile by another thread changes when to wake up. One look at the
-    // timers answers both whether one is due and whether an earlier one was set.
+    // One reference captured: the check fits in the function object without an allocation.
     Clock::Instance().Wait(
-        lock,
-        [&] {
-            if (HasUntimedMessageLocked(queue, filter)) return true;
-            const auto next = NextTimerLocked(queue, filter);
-            return next && (*next <= Clock::Instance().Now() || !timer || *next < *timer);
-        },
-        wake);
+        lock, [&wait] { return wait.Ready(); }, wake);
 }
 
 BOOL RetrieveMessage(MSG& out, const MessageFilter& filter) {

@@ -16,20 +16,23 @@ void TimerList::Set(HWND hwnd, UINT_PTR id, DWORD thread, UINT elapse, TIMERPROC
     t.proc = proc;
     t.order = nextOrder_++;
     timers_.push_back(t);
+    ++changes_;
 }
 
 bool TimerList::Kill(HWND hwnd, UINT_PTR id) {
     const auto before = timers_.size();
     std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-    return timers_.size() != before;
+    if (timers_.size() == before) return false;
+    ++changes_;
+    return true;
 }
 
 void TimerList::KillWindow(HWND hwnd) {
-    std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd; });
+    if (std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd; }) > 0) ++changes_;
 }
 
 void TimerList::KillThread(DWORD thread) {
-    std::erase_if(timers_, [&](const Timer& t) { return t.thread == thread; });
+    if (std::erase_if(timers_, [&](const Timer& t) { return t.thread == thread; }) > 0) ++changes_;
 }
 
 UINT_PTR TimerList::FreeThreadId() {
@@ -87,6 +90,7 @@ std::optional<TimerList::Timer> TimerList::Due(DWORD thread, PhoneMs now,
     if (take) {
         best->due = now + best->elapse;
         best->order = nextOrder_++;
+        ++changes_;
     }
     return found;
 }

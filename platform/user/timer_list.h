@@ -47,9 +47,13 @@ public:
     std::optional<Timer> Due(DWORD thread, PhoneMs now, const std::function<bool(HWND)>& accept,
                              bool take);
     std::size_t Count() const { return timers_.size(); }
+    // Counts the changes of the list (a timer set, killed or taken), so that a waiting
+    // thread looks at the timers again only after one.
+    std::uint64_t changes() const { return changes_; }
 
 private:
     std::vector<Timer> timers_;
+    std::uint64_t changes_ = 0;
     std::uint64_t nextOrder_ = 0;
     UINT_PTR nextThreadId_ = 0x7FFF;
 };

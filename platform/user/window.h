@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,10 @@ struct Window {
     // A top-level window whose paints wait while a window above hides it wholly, as the
     // home screen under the program's window: what nobody sees is drawn once it is seen.
     bool paintsWhenSeen = false;
+    // WindowTable::CoveredFromAbove's last answer, and the count of stacking changes it
+    // holds for.
+    mutable std::uint64_t coveredAt = 0;
+    mutable bool covered = false;
 
     bool created = false;     // WM_CREATE has returned
     bool destroying = false;  // DestroyWindow has begun

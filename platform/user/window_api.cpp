@@ -207,6 +207,7 @@ LONG_PTR SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
         case GWL_STYLE:
             old = static_cast<LONG_PTR>(static_cast<LONG>(w->style));
             w->style = static_cast<DWORD>(dwNewLong);
+            lock.windows().StackingChanged();
             return old;
         case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
@@ -522,6 +523,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
         Window* w = lock.Require(hWnd);
         if (w == nullptr) return 0;
         w->shape = std::move(shape);
+        lock.windows().StackingChanged();
         if (bRedraw) {
             InvalidateWholeLocked(w, true);
             if (!w->IsChild())

@@ -226,6 +226,7 @@ BOOL DestroyWindowFor(HWND hwnd) {
         }
         if (w->destroying && w->created) return FALSE;
         w->destroying = true;
+        lock.windows().StackingChanged();
         child = w->IsChild();
         visible = w->IsVisibleStyle();
     }

@@ -154,13 +154,18 @@ HWND FindPaintWindowLocked(DWORD thread, const std::function<bool(HWND)>& accept
 
 void PaintOnlyWhenSeen(HWND hwnd) {
     auto lock = LockUser();
-    if (Window* w = User().windows.Get(hwnd); w != nullptr && !w->IsChild())
+    if (Window* w = User().windows.Get(hwnd); w != nullptr && !w->IsChild()) {
         w->paintsWhenSeen = true;
+        User().windows.StackingChanged();
+    }
 }
 
 void PresentThreadLocked(DWORD thread) {
-    for (Window* w : User().windows.TopLevelWindows()) {
-        if (w->thread == thread) PresentLocked(w, true);
+    // Asked each time a thread waits: most times nothing of it was drawn.
+    const std::vector<Window*>& windows = User().windows.StackedTopLevels();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Window* w = windows[i];
+        if (w->thread == thread && !RectEmpty(w->dirty)) PresentLocked(w, true);
     }
 }
 

@@ -93,6 +93,7 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
             const LONG left = (flags & SWP_NOMOVE) ? old.left : pos.x;
             const LONG top = (flags & SWP_NOMOVE) ? old.top : pos.y;
             w->rect = RECT{left, top, left + width, top + height};
+            user.windows.StackingChanged();
             if (w->rect.right - w->rect.left == old.right - old.left &&
                 w->rect.bottom - w->rect.top == old.bottom - old.top)
                 flags |= SWP_NOSIZE;
@@ -106,6 +107,7 @@ BOOL SetWindowPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy
         }
         if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (flags & SWP_HIDEWINDOW) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) user.windows.StackingChanged();
         const bool isVisible = w->IsVisibleStyle();
         shown = !wasVisible && isVisible;
         hidden = wasVisible && !isVisible;

@@ -1,6 +1,8 @@
 #include "platform/user/window_table.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/user/window_frame.h"
 
@@ -39,6 +41,7 @@ DWORD WindowTable::ProcessOf(HWND hwnd) { return static_cast<DWORD>(Key(hwnd) >>
 Window* WindowTable::Add(std::shared_ptr<Window> window) {
     Window* raw = window.get();
     windows_[Key(window->hwnd)] = std::move(window);
+    StackingChanged();
     if (raw->IsChild()) {
         if (Window* parent = Get(raw->parent)) parent->children.push_back(raw->hwnd);
     } else {
@@ -51,7 +54,7 @@ Window* WindowTable::Add(std::shared_ptr<Window> window) {
 void WindowTable::Remove(HWND hwnd) {
     if (const Window* w = Get(hwnd)) {
         Unlink(*w);
-        std::erase(paintPending_, w);
+        if (std::erase(paintPending_, w) > 0) ++paintChanges_;
     }
     windows_.erase(Key(hwnd));
 }
@@ -69,11 +72,13 @@ std::shared_ptr<Window> WindowTable::Share(HWND hwnd) const {
 }
 
 void WindowTable::LinkTopLevel(const Window* window) {
+    StackingChanged();
     topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
                       window->hwnd);
 }
 
 void WindowTable::Unlink(const Window& window) {
+    StackingChanged();
     if (window.IsChild()) {
         if (Window* parent = Get(window.parent)) std::erase(parent->children, window.hwnd);
     } else {
@@ -132,6 +137,7 @@ void WindowTable::RestackChild(Window* child, HWND insertAfter) {
 }
 
 void WindowTable::RestackTopLevel(Window* window, HWND insertAfter) {
+    StackingChanged();
     std::erase(topLevels_, window->hwnd);
     if (insertAfter == HWND_BOTTOM) {
         topLevels_.push_back(window->hwnd);
@@ -158,7 +164,9 @@ bool WindowTable::RaiseTopLevel(Window* window) {
     });
     topLevels_.insert(topLevels_.begin() + static_cast<long>(BandTop(window->IsTopmost())),
                       family.begin(), family.end());
-    return topLevels_ != before;
+    const bool changed = topLevels_ != before;
+    if (changed) StackingChanged();
+    return changed;
 }
 
 std::vector<HWND> WindowTable::WindowsOfThread(DWORD thread) const {
@@ -177,7 +185,30 @@ bool WindowTable::AnyOfClass(const WindowClass* cls) const {
     return false;
 }
 
+void WindowTable::RestackPointers() const {
+    stacked_.clear();
+    for (Window* w : TopLevelWindows()) stacked_.push_back(w);
+    stackedAt_ = stacking_;
+}
+
 bool WindowTable::CoveredFromAbove(const Window& window) const {
+    if (window.coveredAt == stacking_) {
+#ifndef NDEBUG
+        // A change that does not count itself would leave a paint undelivered for good, or
+        // deliver one nobody sees: the test builds look again each time to catch it.
+        if (window.covered != CoveredFromAboveNow(window)) {
+            std::fputs("WindowTable: a change of the stacking was not counted\n", stderr);
+            std::abort();
+        }
+#endif
+        return window.covered;
+    }
+    window.covered = CoveredFromAboveNow(window);
+    window.coveredAt = stacking_;
+    return window.covered;
+}
+
+bool WindowTable::CoveredFromAboveNow(const Window& window) const {
     const RECT& r = window.rect;
     for (HWND above : topLevels_) {
         if (above == window.hwnd) return false;
@@ -190,7 +221,37 @@ bool WindowTable::CoveredFromAbove(const Window& window) const {
     return false;
 }
 
-bool WindowTable::AnyPaintPending(DWORD thread) const {
+void WindowTable::CheckPaintAnswer(const PaintAnswer& answer) const {
+    // A change that does not count itself would leave a paint undelivered for good, or
+    // deliver one nobody sees: the test builds look again each time to catch it.
+    if (answer.pending != AnyPaintPendingNow(answer.thread)) {
+        std::fputs("WindowTable: a change of what to paint was not counted\n", stderr);
+        std::abort();
+    }
+}
+
+bool WindowTable::AnswerPaintPending(DWORD thread) const {
+    PaintAnswer* answer = nullptr;
+    for (PaintAnswer& a : paintAnswers_) {
+        if (a.thread == thread) {
+            answer = &a;
+            break;
+        }
+    }
+    if (answer == nullptr) {
+        // A few threads wait for messages at a time; those that ended make room.
+        if (paintAnswers_.size() < kPaintAnswers) {
+            answer = &paintAnswers_.emplace_back();
+        } else {
+            answer = &paintAnswers_[nextPaintAnswer_];
+            nextPaintAnswer_ = (nextPaintAnswer_ + 1) % kPaintAnswers;
+        }
+    }
+    *answer = PaintAnswer{thread, stacking_, paintChanges_, AnyPaintPendingNow(thread)};
+    return answer->pending;
+}
+
+bool WindowTable::AnyPaintPendingNow(DWORD thread) const {
     for (Window* w : paintPending_) {
         if (w->thread != thread || !w->IsVisibleStyle()) continue;
         // A paint that waits to be seen is not pending while it waits.
@@ -209,6 +270,7 @@ void WindowTable::PaintStateChanged(Window& window) {
     const bool listed = it != paintPending_.end();
     if (pending && !listed) paintPending_.push_back(&window);
     if (!pending && listed) paintPending_.erase(it);
+    if (pending != listed) ++paintChanges_;
 }
 
 HWND WindowTable::ChildWithId(const Window& parent, int id) const {

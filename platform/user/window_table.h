@@ -84,6 +84,12 @@ public:
     // Top-level windows, the top of the z-order first.
     const std::vector<HWND>& topLevels() const { return topLevels_; }
     Range TopLevelWindows() const { return Range(*this, topLevels_); }
+    // The same windows as pointers, for the lookups made at every turn of a message loop:
+    // made again when next asked for after the stacking changed.
+    const std::vector<Window*>& StackedTopLevels() const {
+        if (stackedAt_ != stacking_) RestackPointers();
+        return stacked_;
+    }
     Range Children(const Window& parent) const { return Range(*this, parent.children); }
     // The list the window is stacked in: its parent's children or the top-level windows;
     // null for a child whose parent is gone.
@@ -145,23 +151,55 @@ public:
     // Depth-first, parents before children, children in z-order.
     void ForEachDescendant(const Window* window, const std::function<void(Window*)>& visit) const;
 
-    // A visible top-level window above `window` (top-level) covers all of it.
+    // A visible top-level window above `window` (top-level) covers all of it. Asked at every
+    // wake-up check of a thread whose window waits to be seen, so the answer is kept in the
+    // window until the next change of the stacking.
     bool CoveredFromAbove(const Window& window) const;
+    // Told after a change that can uncover or cover a top-level window and that the table
+    // does not make itself: a rectangle, WS_VISIBLE, a window region, a destruction begun.
+    // The table's own links, relinks and restacking count as changes already.
+    void StackingChanged() { ++stacking_; }
 
     // Whether a visible window of `thread` has something to paint: a quick test
     // before the search for the window to paint, which is asked at every wake-up check.
-    bool AnyPaintPending(DWORD thread) const;
+    // The answer is kept for the thread until the list of windows with something to paint
+    // or the stacking changes.
+    bool AnyPaintPending(DWORD thread) const {
+        for (const PaintAnswer& a : paintAnswers_) {
+            if (a.thread != thread) continue;
+            if (a.stacking != stacking_ || a.paintChanges != paintChanges_) break;
+#ifndef NDEBUG
+            CheckPaintAnswer(a);
+#endif
+            return a.pending;
+        }
+        return AnswerPaintPending(thread);
+    }
     // Told after a window's update region or frame flag changed, so that the table keeps
     // the short list of windows with something to paint that `AnyPaintPending` walks.
     void PaintStateChanged(Window& window);
 
 private:
+    // What AnyPaintPending found for a thread, and the counts of changes it holds for.
+    struct PaintAnswer {
+        DWORD thread = 0;
+        std::uint64_t stacking = 0;
+        std::uint64_t paintChanges = 0;
+        bool pending = false;
+    };
+
     // A top-level window goes to the top of its band.
     void LinkTopLevel(const Window* window);
     // Takes the window out of its parent's children, or out of the z-order.
     void Unlink(const Window& window);
     // The index of the top of a band in the z-order.
     std::size_t BandTop(bool topmost) const;
+    bool CoveredFromAboveNow(const Window& window) const;
+    bool AnyPaintPendingNow(DWORD thread) const;
+    // AnyPaintPending when the thread's kept answer is out of date or there is none.
+    bool AnswerPaintPending(DWORD thread) const;
+    void CheckPaintAnswer(const PaintAnswer& answer) const;
+    void RestackPointers() const;
 
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
@@ -169,6 +207,17 @@ private:
     // drawing, in no particular order.
     std::vector<Window*> paintPending_;
     std::uint32_t nextCounter_ = 1;
+    // Counts the changes of the stacking; a window's kept "covered" answer is good while
+    // this is the count it was found at (0: never asked).
+    std::uint64_t stacking_ = 1;
+    mutable std::vector<Window*> stacked_;
+    mutable std::uint64_t stackedAt_ = 0;
+    // Counts the changes of `paintPending_`.
+    std::uint64_t paintChanges_ = 1;
+    // AnyPaintPending's answers for the last few threads that asked.
+    static constexpr std::size_t kPaintAnswers = 8;
+    mutable std::vector<PaintAnswer> paintAnswers_;
+    mutable std::size_t nextPaintAnswer_ = 0;
 };
 
 // Inline, as FindWindowW is asked every second.

@@ -1,9 +1,11 @@
 // Painting into the windows' pixels, the screen made from them, and the window dump.
+#include <functional>
 #include <map>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/user_test.h"
+#include "platform/user/window_painter.h"
 
 namespace user_test {
 namespace {
@@ -185,6 +187,71 @@ TEST_F(PaintTest, APaintWaitsFromInvalidationUntilValidatedPaintedOrDestroyed) {
     Pump();
     EXPECT_FALSE(paintWaits(nullptr));
     DestroyWindow(next);
+}
+
+// A window whose paints wait to be seen (the home screen under the program) keeps its
+// "covered" answer between the wake-up checks that ask it: every change that uncovers it must
+// let the paint come, and every change that covers it again must hold the paint back.
+TEST_F(PaintTest, APaintThatWaitsToBeSeenComesWithEveryChangeThatUncoversIt) {
+    HWND home = Make(RGB(255, 0, 0), WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    const auto paintWaits = [home] {
+        MSG msg{};
+        return PeekMessageW(&msg, home, WM_PAINT, WM_PAINT, PM_NOREMOVE) != FALSE;
+    };
+    platform::PaintOnlyWhenSeen(home);
+    HWND cover = Make(RGB(0, 0, 255), WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND other = Make(RGB(0, 255, 0), WS_POPUP, RECT{0, 0, 10, 10});
+    Pump();
+    const auto raise = [](HWND w) {
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    const LONG_PTR coverStyle = GetWindowLongW(cover, GWL_STYLE);
+    struct Case {
+        const char* change;
+        std::function<void()> uncover;
+        std::function<void()> coverAgain;
+    };
+    const Case cases[] = {
+        // Hiding the active window activates (and raises) the one beneath; shown, it is
+        // activated again.
+        {"hidden", [&] { ShowWindow(cover, SW_HIDE); }, [&] { ShowWindow(cover, SW_SHOW); }},
+        {"moved", [&] { MoveWindow(cover, 10, 0, 100, 100, TRUE); },
+         [&] { MoveWindow(cover, 0, 0, 100, 100, TRUE); }},
+        {"made smaller", [&] { MoveWindow(cover, 0, 0, 100, 90, TRUE); },
+         [&] { MoveWindow(cover, 0, 0, 100, 100, TRUE); }},
+        {"cut by a region", [&] { SetWindowRgn(cover, CreateRectRgn(0, 0, 50, 50), TRUE); },
+         [&] { SetWindowRgn(cover, nullptr, TRUE); }},
+        {"raised above", [&] { raise(home); }, [&] { raise(cover); }},
+        {"style without WS_VISIBLE",
+         [&] { SetWindowLongW(cover, GWL_STYLE, coverStyle & ~static_cast<LONG_PTR>(WS_VISIBLE)); },
+         [&] { SetWindowLongW(cover, GWL_STYLE, coverStyle); }},
+        {"made a child", [&] { SetParent(cover, other); }, [&] { SetParent(cover, nullptr); }},
+        {"the window itself moved", [&] { MoveWindow(home, 0, 20, 100, 100, TRUE); },
+         [&] { MoveWindow(home, 0, 0, 100, 100, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        InvalidateRect(home, nullptr, TRUE);
+        ASSERT_FALSE(paintWaits()) << c.change << ": covered before";
+        ASSERT_FALSE(paintWaits()) << c.change << ": and still, asked again";
+        c.uncover();
+        EXPECT_TRUE(paintWaits()) << c.change << ": the paint comes once uncovered";
+        c.coverAgain();
+        EXPECT_FALSE(paintWaits()) << c.change << ": and waits again once covered";
+        Pump();
+    }
+    // Destroyed, the cover shows what was beneath; a new window on top covers it again.
+    DestroyWindow(cover);
+    EXPECT_TRUE(paintWaits()) << "uncovered by a destruction";
+    Pump();
+    HWND next = Make(RGB(0, 0, 255), WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    InvalidateRect(home, nullptr, TRUE);
+    EXPECT_FALSE(paintWaits()) << "covered by a new window";
+    DestroyWindow(next);
+    EXPECT_TRUE(paintWaits());
+    Pump();
+    DestroyWindow(other);
+    DestroyWindow(home);
 }
 
 TEST_F(PaintTest, FramedChildHasItsBorderOutsideTheClientArea) {

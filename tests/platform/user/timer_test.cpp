@@ -106,6 +106,48 @@ TEST_F(TimerTest, ATimerSetByAnotherThreadWakesTheWaitingThreadOnTime) {
     DestroyWindow(g_target);
 }
 
+// A waiting thread keeps the next due time it found until the timers change: each change
+// another thread makes while it waits (an earlier timer, one killed and set again, one set
+// again with a shorter period) must move its wake-up.
+struct TimerChange {
+    const char* what;
+    void (*change)();
+    platform::PhoneMs fires;  // after the start
+};
+const TimerChange* g_change = nullptr;
+DWORD ChangesTheTimers(LPVOID) {
+    Sleep(100);
+    g_change->change();
+    return 0;
+}
+
+TEST_F(TimerTest, EveryChangeAnotherThreadMakesToTheTimersMovesTheWaitingThreadsWakeUp) {
+    const TimerChange changes[] = {
+        {"an earlier timer set", [] { SetTimer(g_target, 4, 300, nullptr); }, 400},
+        {"killed and set again",
+         [] {
+             KillTimer(g_target, 3);
+             SetTimer(g_target, 3, 200, nullptr);
+         },
+         300},
+        {"set again sooner", [] { SetTimer(g_target, 3, 150, nullptr); }, 250},
+    };
+    for (const TimerChange& c : changes) {
+        g_target = MakeWindow("w");
+        g_change = &c;
+        const platform::PhoneMs start = Now();
+        SetTimer(g_target, 3, 1000, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, ChangesTheTimers, nullptr, 0, nullptr);
+        const auto times = TimerTimes(1);
+        EXPECT_EQ(times.at(0) - start, c.fires) << c.what;
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        KillTimer(g_target, 3);
+        KillTimer(g_target, 4);
+        DestroyWindow(g_target);
+    }
+}
+
 TEST_F(TimerTest, AWaitForOneWindowEndsAtItsOwnTimerAndAnUnfilteredWaitAtOnceForADueOne) {
     HWND a = MakeWindow("a");
     HWND b = MakeWindow("b");
