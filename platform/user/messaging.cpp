@@ -1,6 +1,7 @@
 #include "platform/user/messaging.h"
 
 #include "platform/kernel/thread_id.h"
+#include "platform/user/message_wait_callbacks.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window_painter.h"
@@ -215,6 +216,8 @@ void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFi
     const std::optional<PhoneMs> timer = NextTimerLocked(queue, filter);
     std::optional<PhoneMs> wake = timer;
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
+    const MessageWaitCallbacks callbacks(queue.thread());
+    wake = callbacks.WakeBy(wake);
     // A timer set meanwhile by another thread changes when to wake up. One look at the
     // timers answers both whether one is due and whether an earlier one was set.
     Clock::Instance().Wait(
@@ -222,9 +225,11 @@ void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFi
         [&] {
             if (HasUntimedMessageLocked(queue, filter)) return true;
             const auto next = NextTimerLocked(queue, filter);
-            return next && (*next <= Clock::Instance().Now() || !timer || *next < *timer);
+            return (next && (*next <= Clock::Instance().Now() || !timer || *next < *timer)) ||
+                   callbacks.Changed();
         },
         wake);
+    callbacks.RunDue(lock, queue);
 }
 
 BOOL RetrieveMessage(MSG& out, const MessageFilter& filter) {
