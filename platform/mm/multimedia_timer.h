@@ -37,6 +37,8 @@ public:
 
     // The owner's side, for its message wait; all with the clock's lock held.
     class OwnerRun;
+    // Whether `owner` set events that have not ended yet.
+    bool IsOwnerLocked(DWORD owner) const { return owners_.contains(owner); }
     // When the next callback of the events `owner` set may fall due; nullopt when none.
     std::optional<PhoneMs> NextDueOfOwnerLocked(DWORD owner) const;
     // Counts the changes of `owner`'s events that can make one due sooner than a message

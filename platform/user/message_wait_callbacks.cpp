@@ -6,24 +6,27 @@ namespace platform {
 
 MessageWaitCallbacks::MessageWaitCallbacks(DWORD thread)
     : thread_(thread),
-      waitedBefore_(MultimediaTimer::Instance().SetOwnerWaitingLocked(thread, true)),
-      changes_(MultimediaTimer::Instance().ChangesOfOwnerLocked(thread)) {}
+      owns_(MultimediaTimer::Instance().IsOwnerLocked(thread)),
+      waitedBefore_(owns_ && MultimediaTimer::Instance().SetOwnerWaitingLocked(thread, true)),
+      changes_(owns_ ? MultimediaTimer::Instance().ChangesOfOwnerLocked(thread) : 0) {}
 
 MessageWaitCallbacks::~MessageWaitCallbacks() {
-    MultimediaTimer::Instance().SetOwnerWaitingLocked(thread_, waitedBefore_);
+    if (owns_) MultimediaTimer::Instance().SetOwnerWaitingLocked(thread_, waitedBefore_);
 }
 
 std::optional<PhoneMs> MessageWaitCallbacks::WakeBy(std::optional<PhoneMs> wake) const {
+    if (!owns_) return wake;
     const auto due = MultimediaTimer::Instance().NextDueOfOwnerLocked(thread_);
     if (due && (!wake || *due < *wake)) return due;
     return wake;
 }
 
 bool MessageWaitCallbacks::Changed() const {
-    return MultimediaTimer::Instance().ChangesOfOwnerLocked(thread_) != changes_;
+    return owns_ && MultimediaTimer::Instance().ChangesOfOwnerLocked(thread_) != changes_;
 }
 
 void MessageWaitCallbacks::RunDue(KernelLock& lock, MessageQueue& queue) const {
+    if (!owns_) return;
     MultimediaTimer& timer = MultimediaTimer::Instance();
     while (auto run = timer.ClaimDueLocked(thread_)) {
         // What the callback does is handled as a message sent to this thread: InSendMessage

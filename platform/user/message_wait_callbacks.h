@@ -28,6 +28,9 @@ public:
 
 private:
     const DWORD thread_;
+    // Only the thread itself sets events it owns, so one that owns none now gains none
+    // while it waits.
+    const bool owns_;
     const bool waitedBefore_;
     const std::uint64_t changes_;
 };
