@@ -1,9 +1,12 @@
 // A spoken series through Audiodll.dll in real time, as the program plays it: each end
-// notification opens and plays the next file. Measured from the capture file, on the
-// phone's clock:
+// notification opens and plays the next file. Measured twice, on the phone's clock:
+// from the capture file (BM_SpokenSeries) and from what the sound card plays, as a user
+// hears it (BM_SpokenSeriesHeard: the desktop module's SDL sink with SDL's disk driver, which
+// writes each buffer the card takes, at the card's pace, to a file):
 //   gap_ms     the silence the player adds between two files of the series, beyond the
 //              files' own (the aim: under 10 ms);
-//   first_ms   from MAP_Play of the first file to its first sample (the aim: under 20 ms);
+//   first_ms   from MAP_Play of the first file to its first sample (the aim: under 20 ms;
+//              the capture only: the card plays a set lag behind the phone's clock);
 //   series_ms  the whole series, intro to "点";
 // and beside it espeak-ng speaking the same words at once, as one utterance:
 //   espeak_ms  its length, espeak_wall_ms the time it takes to make it.
@@ -18,9 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hardware/device_directory.h"
+#include "platform/host/desktop.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/capture_sink.h"
 #include "platform/mm/wave_output.h"
@@ -69,18 +74,28 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// 16-bit mono samples of a WAV file (the recordings are 22050 Hz mono, as the output).
-std::vector<std::int16_t> Samples(const fs::path& file) {
+std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
     std::string bytes(size, '\0');
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(size));
-    const std::size_t data = bytes.find("data");
-    if (data == std::string::npos || size < data + 8) return {};
-    std::vector<std::int16_t> samples((size - data - 8) / 2);
-    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
+    return bytes;
+}
+
+std::vector<std::int16_t> FromBytes(const std::string& bytes, std::size_t offset) {
+    if (bytes.size() < offset) return {};
+    std::vector<std::int16_t> samples((bytes.size() - offset) / 2);
+    std::memcpy(samples.data(), bytes.data() + offset, samples.size() * 2);
     return samples;
+}
+
+// 16-bit mono samples of a WAV file (the recordings are 22050 Hz mono, as the output).
+std::vector<std::int16_t> Samples(const fs::path& file) {
+    const std::string bytes = Bytes(file);
+    const std::size_t data = bytes.find("data");
+    if (data == std::string::npos) return {};
+    return FromBytes(bytes, data + 8);
 }
 
 // Where `needle` stands in `hay`, from `from` on; the player copies samples exactly.
@@ -141,57 +156,125 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-void BM_SpokenSeries(benchmark::State& state) {
-    Phone phone;
+std::vector<std::vector<std::int16_t>> SeriesFiles(const Phone& phone) {
     std::vector<std::vector<std::int16_t>> files;
     for (const char* name : {"Orlivan.wav", "10.wav", "4.wav", "Order.wav"})
         files.push_back(Samples(phone.programFolder() / "Sound" / name));
-    double gapMax = 0, gapSum = 0, firstMax = 0, series = 0;
-    int gaps = 0;
+    return files;
+}
+
+// Plays the series once, each file opened and played as the last one's end is notified.
+void PlaySeries() {
+    g_player.next = 0;
+    g_player.done = false;
+    g_player.playedAt.clear();
+    g_player.PlayNext();
+    MSG msg;
+    while (!g_player.done && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+}
+
+// The gaps of the series as it stands in `heard`, searched from frame `from`.
+struct SeriesGaps {
+    double sum = 0;
+    double max = 0;
+    int count = 0;
+    long firstStart = -1;
+    double series = 0;  // ms, the first file's first frame to the last one's end
+
+    bool Add(const std::vector<std::int16_t>& heard,
+             const std::vector<std::vector<std::int16_t>>& files, std::size_t from) {
+        std::vector<long> starts;
+        for (const auto& samples : files) {
+            const long at = Find(heard, samples, from);
+            if (at < 0) return false;
+            starts.push_back(at);
+            from = static_cast<std::size_t>(at) + samples.size();
+        }
+        for (std::size_t i = 1; i < files.size(); ++i) {
+            const double gap = Ms(static_cast<double>(starts[i] - starts[i - 1]) -
+                                  static_cast<double>(files[i - 1].size()));
+            max = std::max(max, gap);
+            sum += gap;
+            ++count;
+        }
+        firstStart = starts[0];
+        series = Ms(static_cast<double>(from) - static_cast<double>(starts[0]));
+        return true;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["gap_ms"] = count > 0 ? sum / count : 0;
+        state.counters["gap_ms_max"] = max;
+        state.counters["series_ms"] = series;
+    }
+};
+
+void BM_SpokenSeries(benchmark::State& state) {
+    Phone phone;
+    const auto files = SeriesFiles(phone);
+    SeriesGaps gaps;
+    double firstMax = 0;
     for (auto _ : state) {
         const fs::path file = phone.dir() / "capture.wav";
         std::string error;
         auto capture = platform::CaptureSink::Create(file, error);
         platform::WaveOutput::Instance().Attach(capture.get());
-        g_player.next = 0;
-        g_player.done = false;
-        g_player.playedAt.clear();
-        g_player.PlayNext();
-        MSG msg;
-        while (!g_player.done && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+        PlaySeries();
         platform::WaveOutput::Instance().Detach(capture.get());
         capture.reset();
 
         const auto captured = Samples(file);
-        std::size_t from =
-            static_cast<std::size_t>(platform::WaveOutput::FrameAt(g_player.playedAt[0]));
-        std::vector<long> starts;
-        for (const auto& samples : files) {
-            const long at = Find(captured, samples, from);
-            if (at < 0) {
-                state.SkipWithError("a file of the series is not in the capture");
-                return;
-            }
-            starts.push_back(at);
-            from = static_cast<std::size_t>(at) + samples.size();
+        if (!gaps.Add(
+                captured, files,
+                static_cast<std::size_t>(platform::WaveOutput::FrameAt(g_player.playedAt[0])))) {
+            state.SkipWithError("a file of the series is not in the capture");
+            return;
         }
-        firstMax = std::max(firstMax, Ms(static_cast<double>(starts[0])) -
+        firstMax = std::max(firstMax, Ms(static_cast<double>(gaps.firstStart)) -
                                           static_cast<double>(g_player.playedAt[0]));
-        for (std::size_t i = 1; i < files.size(); ++i) {
-            const double gap = Ms(static_cast<double>(starts[i] - starts[i - 1]) -
-                                  static_cast<double>(files[i - 1].size()));
-            gapMax = std::max(gapMax, gap);
-            gapSum += gap;
-            ++gaps;
-        }
-        series = Ms(static_cast<double>(from) - static_cast<double>(starts[0]));
     }
-    state.counters["gap_ms"] = gaps > 0 ? gapSum / gaps : 0;
-    state.counters["gap_ms_max"] = gapMax;
+    gaps.Report(state);
     state.counters["first_ms_max"] = firstMax;
-    state.counters["series_ms"] = series;
 }
 BENCHMARK(BM_SpokenSeries)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The sound card of a window run (the desktop module's SDL sink), with SDL's disk driver in
+// place of a card: it takes each buffer at the card's pace and writes it to a file, so the
+// file holds what a user would hear, drift corrections included.
+void BM_SpokenSeriesHeard(benchmark::State& state) {
+    Phone phone;
+    const auto files = SeriesFiles(phone);
+    std::string error;
+    // The module beside this executable, as beside `orlivan`.
+    const platform::DesktopModule* desktop = platform::LoadDesktop(error);
+    if (desktop == nullptr) {
+        state.SkipWithError(("orlivan-desktop.so did not load: " + error).c_str());
+        return;
+    }
+    const fs::path file = phone.dir() / "heard.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SeriesGaps gaps;
+    for (auto _ : state) {
+        auto speakers = desktop->openSpeakers(error);
+        if (!speakers) {
+            state.SkipWithError(("no SDL disk audio: " + error).c_str());
+            return;
+        }
+        // As in a phone, whose card is open long before anything sounds: the card's first
+        // buffers are taken before the series starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PlaySeries();
+        // The card plays behind the phone's clock: let it play the end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        speakers.reset();
+        if (!gaps.Add(FromBytes(Bytes(file), 0), files, 0)) {
+            state.SkipWithError("a file of the series is not in what the card played");
+            return;
+        }
+    }
+    gaps.Report(state);
+}
+BENCHMARK(BM_SpokenSeriesHeard)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_EspeakDirect(benchmark::State& state) {
     const fs::path file =

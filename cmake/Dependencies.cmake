@@ -11,6 +11,10 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
+# The virtual CPU's stack switches. Linked in: every child process of the phone would
+# otherwise load one library more.
+set(Boost_USE_STATIC_LIBS ON)
+find_package(Boost 1.74 REQUIRED COMPONENTS context)
 if(ORLIVAN_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -105,6 +105,24 @@ std::shared_ptr<Bitmap> Bitmap::Clone() const {
 std::shared_ptr<Bitmap> Bitmap::Converted(int bitsPerPixel, Kind kind) const {
     auto out = Create(width_, height_, bitsPerPixel, kind);
     if (!out) return nullptr;
+    if (bpp_ == 32 && (bitsPerPixel == 32 || bitsPerPixel == 1)) {
+        // The common cases (a screen-compatible bitmap kept by an icon or made from a file)
+        // row by row; the result is the same as the general conversion below.
+        const Surface from = const_cast<Bitmap*>(this)->surface();
+        for (int y = 0; y < height_; ++y) {
+            const std::uint32_t* in = from.Row(y);
+            std::uint8_t* row = out->bits() + static_cast<std::size_t>(y) * out->stride_;
+            if (bitsPerPixel == 32) {
+                auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+                for (int x = 0; x < width_; ++x) pixels[x] = in[x] & 0x00FFFFFFu;
+            } else {
+                for (int x = 0; x < width_; ++x)
+                    if ((in[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                        row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+            }
+        }
+        return out;
+    }
     Canvas from = const_cast<Bitmap*>(this)->canvas();
     Canvas to = out->canvas();
     for (int y = 0; y < height_; ++y) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -70,67 +71,6 @@ Canvas::Canvas(std::uint8_t* first, std::ptrdiff_t strideBytes, int width, int h
     }
 }
 
-std::uint32_t Canvas::Get(int x, int y) const {
-    const std::uint8_t* row = Row(y);
-    const auto ux = static_cast<std::size_t>(x);
-    switch (bpp_) {
-        case 1:
-            return (row[ux >> 3] >> (7 - (ux & 7))) & 1u;
-        case 4:
-            return (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4);
-        case 8:
-            return row[ux];
-        case 16:
-            return static_cast<std::uint32_t>(row[2 * ux] | (row[2 * ux + 1] << 8));
-        case 24: {
-            const std::uint8_t* p = row + 3 * ux;
-            return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-        }
-        default:
-            return reinterpret_cast<const std::uint32_t*>(row)[ux] & 0x00FFFFFFu;
-    }
-}
-
-void Canvas::Put(int x, int y, std::uint32_t value) {
-    std::uint8_t* row = Row(y);
-    const auto ux = static_cast<std::size_t>(x);
-    switch (bpp_) {
-        case 1: {
-            auto bit = static_cast<std::uint8_t>(0x80u >> (ux & 7));
-            if (value & 1u)
-                row[ux >> 3] = static_cast<std::uint8_t>(row[ux >> 3] | bit);
-            else
-                row[ux >> 3] = static_cast<std::uint8_t>(row[ux >> 3] & ~bit);
-            break;
-        }
-        case 4: {
-            std::uint8_t& b = row[ux >> 1];
-            if (ux & 1)
-                b = static_cast<std::uint8_t>((b & 0xF0u) | (value & 0x0Fu));
-            else
-                b = static_cast<std::uint8_t>((b & 0x0Fu) | ((value & 0x0Fu) << 4));
-            break;
-        }
-        case 8:
-            row[ux] = static_cast<std::uint8_t>(value);
-            break;
-        case 16:
-            row[2 * ux] = static_cast<std::uint8_t>(value);
-            row[2 * ux + 1] = static_cast<std::uint8_t>(value >> 8);
-            break;
-        case 24: {
-            std::uint8_t* p = row + 3 * ux;
-            p[0] = static_cast<std::uint8_t>(value);
-            p[1] = static_cast<std::uint8_t>(value >> 8);
-            p[2] = static_cast<std::uint8_t>(value >> 16);
-            break;
-        }
-        default:
-            reinterpret_cast<std::uint32_t*>(row)[ux] = value & 0x00FFFFFFu;
-            break;
-    }
-}
-
 void Canvas::FillSpan(int left, int right, int y, std::uint32_t value) {
     if (left >= right) return;
     std::uint8_t* row = Row(y);
@@ -183,8 +123,7 @@ std::uint32_t Canvas::FromColor(COLORREF color) const {
     return best;
 }
 
-std::uint32_t Canvas::ToXrgb(std::uint32_t value) const {
-    if (bpp_ >= 24) return value & 0x00FFFFFFu;
+std::uint32_t Canvas::ToXrgbBelow24(std::uint32_t value) const {
     if (bpp_ == 16) {
         return (ScaleFromMask(value, masks_[0]) << 16) | (ScaleFromMask(value, masks_[1]) << 8) |
                ScaleFromMask(value, masks_[2]);
@@ -195,8 +134,6 @@ std::uint32_t Canvas::ToXrgb(std::uint32_t value) const {
     return palette_[value] & 0x00FFFFFFu;
 }
 
-COLORREF Canvas::ToColor(std::uint32_t value) const { return ColorrefFromXrgb(ToXrgb(value)); }
-
 bool Canvas::SameFormat(const Canvas& other) const {
     if (bpp_ != other.bpp_) return false;
     if (bpp_ >= 24) return true;
@@ -206,6 +143,27 @@ bool Canvas::SameFormat(const Canvas& other) const {
     return paletteSize_ == other.paletteSize_ &&
            std::memcmp(palette_, other.palette_,
                        static_cast<std::size_t>(paletteSize_) * sizeof(std::uint32_t)) == 0;
+}
+
+namespace {
+
+// The bytes a canvas's rows span, whole strides counted.
+std::pair<std::uintptr_t, std::uintptr_t> ByteSpan(const std::uint8_t* first, std::ptrdiff_t stride,
+                                                   int height) {
+    const auto start = reinterpret_cast<std::uintptr_t>(first);
+    const auto rowBytes = static_cast<std::uintptr_t>(stride < 0 ? -stride : stride);
+    const auto rest = static_cast<std::uintptr_t>(height - 1) * rowBytes;
+    return stride < 0 ? std::pair{start - rest, start + rowBytes}
+                      : std::pair{start, start + rest + rowBytes};
+}
+
+}  // namespace
+
+bool Canvas::Overlaps(const Canvas& other) const {
+    if (!valid() || !other.valid()) return false;
+    const auto [lo, hi] = ByteSpan(first_, stride_, height_);
+    const auto [otherLo, otherHi] = ByteSpan(other.first_, other.stride_, other.height_);
+    return lo < otherHi && otherLo < hi;
 }
 
 }  // namespace platform

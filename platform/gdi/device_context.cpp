@@ -24,40 +24,89 @@ std::uint32_t BlendChannel(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     return (d * (255 - a) + s * a + 127) / 255;
 }
 
-}  // namespace
+// A source pixel's value as a blit writes it into the destination: a monochrome bitmap in
+// the destination's text and background colours, colour onto monochrome white where it is
+// the source's background colour, otherwise the nearest colour the destination has.
+class SourceValue {
+public:
+    SourceValue(const Canvas& src, const Canvas& dst, std::uint32_t textValue,
+                std::uint32_t bkValue, COLORREF sourceBk)
+        : src_(src),
+          dst_(dst),
+          textValue_(textValue),
+          bkValue_(bkValue),
+          sourceBk_(sourceBk),
+          sameFormat_(src.valid() && src.SameFormat(dst)) {}
 
-std::uint32_t RasterOp(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
-                       std::uint32_t dest) {
-    switch (code) {
-        case 0xCC:
-            return source;
-        case 0x33:
-            return ~source;
-        case 0x88:
-            return source & dest;
-        case 0xEE:
-            return source | dest;
-        case 0x66:
-            return source ^ dest;
-        case 0xF0:
-            return pattern;
-        case 0x00:
-            return 0;
-        case 0xFF:
-            return ~0u;
-        case 0x55:
-            return ~dest;
-        default:
-            break;
+    std::uint32_t operator()(std::uint32_t raw) {
+        if (src_.bitsPerPixel() == 1 && dst_.bitsPerPixel() == 1) return raw;
+        if (src_.monochromeDdb()) return raw ? bkValue_ : textValue_;
+        if (dst_.bitsPerPixel() == 1) return src_.ToColor(raw) == sourceBk_ ? 1u : 0u;
+        if (sameFormat_) return raw;
+        if (raw != lastRaw_) lastValue_ = dst_.FromColor(src_.ToColor(lastRaw_ = raw));
+        return lastValue_;
     }
-    std::uint32_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (((code >> i) & 1) == 0) continue;
-        r |= ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) &
-             ((i & 1) ? dest : ~dest);
+    // For the loops onto 32 bits, which decide these once.
+    bool monochrome() const { return src_.monochromeDdb(); }
+    bool sameFormat() const { return sameFormat_; }
+    std::uint32_t textValue() const { return textValue_; }
+    std::uint32_t bkValue() const { return bkValue_; }
+
+private:
+    const Canvas& src_;
+    const Canvas& dst_;
+    std::uint32_t textValue_, bkValue_;
+    COLORREF sourceBk_;
+    bool sameFormat_;
+    std::uint32_t lastRaw_ = 0xFFFFFFFFu, lastValue_ = 0;
+};
+
+// An unstretched blit between two canvases that share no memory: the destination pixels
+// of `clip` within `from` (those with a source pixel), each source pixel `offset` from its
+// destination.
+void CopyInPlace(const Region& clip, const RECT& from, POINT offset, const Canvas& src, Canvas& dst,
+                 SourceValue& value, std::uint8_t code, std::uint32_t pattern) {
+    if (dst.bitsPerPixel() == 32 && (src.bitsPerPixel() == 32 || src.bitsPerPixel() == 1)) {
+        // Onto the screen's format from its own or from one bit a pixel: the words and bits
+        // read and written in place.
+        const bool wide = src.bitsPerPixel() == 32;
+        const bool mono = value.monochrome();
+        const bool same = value.sameFormat();
+        for (const RECT& clipPart : clip.rects()) {
+            const RECT part = RectIntersection(clipPart, from);
+            for (int cy = part.top; cy < part.bottom; ++cy) {
+                auto* out = reinterpret_cast<std::uint32_t*>(dst.Row(cy));
+                const std::uint8_t* in = src.Row(cy + offset.y);
+                for (int cx = part.left; cx < part.right; ++cx) {
+                    const auto px = static_cast<unsigned>(cx + offset.x);
+                    const std::uint32_t raw =
+                        wide ? reinterpret_cast<const std::uint32_t*>(in)[px] & 0x00FFFFFFu
+                             : (in[px >> 3] >> (7 - (px & 7))) & 1u;
+                    const std::uint32_t s = mono   ? (raw ? value.bkValue() : value.textValue())
+                                            : same ? raw
+                                                   : value(raw);
+                    out[cx] =
+                        (code == 0xCC ? s : RasterOp(code, pattern, s, out[cx] & 0x00FFFFFFu)) &
+                        0x00FFFFFFu;
+                }
+            }
+        }
+        return;
     }
-    return r;
+    const std::uint32_t mask = dst.valueMask();
+    for (const RECT& clipPart : clip.rects()) {
+        const RECT part = RectIntersection(clipPart, from);
+        for (int cy = part.top; cy < part.bottom; ++cy) {
+            for (int cx = part.left; cx < part.right; ++cx) {
+                const std::uint32_t s = value(src.Get(cx + offset.x, cy + offset.y));
+                dst.Put(cx, cy,
+                        code == 0xCC ? s : RasterOp(code, pattern, s, dst.Get(cx, cy)) & mask);
+            }
+        }
+    }
 }
+
+}  // namespace
 
 std::shared_ptr<DeviceContext> DeviceContext::CreateMemory() {
     auto& stock = StockObjects::Instance();
@@ -287,22 +336,40 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
     const std::uint32_t mask = dst.valueMask();
     const std::uint32_t pattern = brush && !brush->null ? dst.FromColor(brush->color) : 0u;
 
-    // The source rectangle, read once (the source may be the destination) and converted
-    // to destination values. Pixels outside the source are left alone.
+    // The source rectangle, in source canvas coordinates; pixels outside the source are left
+    // alone.
     RECT have{};
-    std::vector<std::uint32_t> values;
-    std::vector<std::uint8_t> usable;
+    Canvas src;
+    POINT s0{};
+    std::uint32_t textValue = 0, bkValue = 0;
     if (usesSource) {
-        Canvas src = source->canvas();
+        src = source->canvas();
         if (!src.valid()) return true;
-        POINT s0 = source->ToCanvas(sx, sy);
+        s0 = source->ToCanvas(sx, sy);
         have = RectIntersection(RECT{s0.x, s0.y, s0.x + sw, s0.y + sh},
                                 RECT{0, 0, src.width(), src.height()});
         if (RectEmpty(have)) return true;
-        const std::uint32_t textValue = dst.FromColor(textColor);
-        const std::uint32_t bkValue = dst.FromColor(bkColor);
-        const bool sameFormat = src.SameFormat(dst);
-        std::uint32_t lastRaw = 0xFFFFFFFFu, lastValue = 0;
+        textValue = dst.FromColor(textColor);
+        bkValue = dst.FromColor(bkColor);
+    }
+
+    SourceValue converted(src, dst, textValue, bkValue,
+                          source != nullptr ? source->bkColor & 0x00FFFFFFu : 0u);
+    if (usesSource && !transparent && !mirrorX && !mirrorY && w == sw && h == sh &&
+        !src.Overlaps(dst)) {
+        // A plain copy between two pictures: each pixel read where it is.
+        const RECT from{have.left - s0.x + target.left, have.top - s0.y + target.top,
+                        have.right - s0.x + target.left, have.bottom - s0.y + target.top};
+        CopyInPlace(clip, from, POINT{s0.x - target.left, s0.y - target.top}, src, dst, converted,
+                    code, pattern);
+        return true;
+    }
+
+    // Otherwise the source rectangle is read once first (the source may be the destination)
+    // and converted to destination values.
+    std::vector<std::uint32_t> values;
+    std::vector<std::uint8_t> usable;
+    if (usesSource) {
         const auto haveW = static_cast<std::size_t>(have.right - have.left);
         values.resize(haveW * static_cast<std::size_t>(have.bottom - have.top));
         usable.assign(values.size(), 1);
@@ -314,20 +381,7 @@ bool DeviceContext::Blit(int x, int y, int w, int h, DeviceContext* source, int 
                     usable[k] = 0;
                     continue;
                 }
-                std::uint32_t v;
-                if (src.bitsPerPixel() == 1 && dst.bitsPerPixel() == 1)
-                    v = raw;
-                else if (src.monochromeDdb())
-                    v = raw ? bkValue : textValue;
-                else if (dst.bitsPerPixel() == 1)
-                    v = src.ToColor(raw) == (source->bkColor & 0x00FFFFFFu) ? 1u : 0u;
-                else if (sameFormat)
-                    v = raw;
-                else if (raw == lastRaw)
-                    v = lastValue;
-                else
-                    v = lastValue = dst.FromColor(src.ToColor(lastRaw = raw));
-                values[k] = v;
+                values[k] = converted(raw);
             }
         }
         // Source rectangle origin in canvas coordinates, for the mapping below.

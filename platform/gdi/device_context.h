@@ -106,8 +106,39 @@ private:
     Region surfaceClip_;
 };
 
-// The ternary raster operation `code` (bits 16-23 of a ROP) applied bitwise.
-std::uint32_t RasterOp(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
-                       std::uint32_t dest);
+// The ternary raster operation `code` (bits 16-23 of a ROP) applied bitwise. Inline: blits
+// apply it to every pixel.
+inline std::uint32_t RasterOp(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
+                              std::uint32_t dest) {
+    switch (code) {
+        case 0xCC:
+            return source;
+        case 0x33:
+            return ~source;
+        case 0x88:
+            return source & dest;
+        case 0xEE:
+            return source | dest;
+        case 0x66:
+            return source ^ dest;
+        case 0xF0:
+            return pattern;
+        case 0x00:
+            return 0;
+        case 0xFF:
+            return ~0u;
+        case 0x55:
+            return ~dest;
+        default:
+            break;
+    }
+    std::uint32_t r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (((code >> i) & 1) == 0) continue;
+        r |= ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) &
+             ((i & 1) ? dest : ~dest);
+    }
+    return r;
+}
 
 }  // namespace platform

@@ -5,29 +5,47 @@
 
 using namespace platform;
 
+namespace {
+
+// The colour and see-through bit of every pixel of a finished icon: a 1-bit mask and a
+// 32-bit colour image or none, as CreateIconIndirect keeps them.
+IconImage ReadIconImage(Icon& ic) {
+    IconImage image;
+    image.width = ic.width;
+    image.height = ic.height;
+    image.pixels.resize(static_cast<std::size_t>(ic.width) * static_cast<std::size_t>(ic.height));
+    const Canvas mask = ic.mask->canvas();
+    const Canvas color = ic.color ? ic.color->canvas() : Canvas();
+    auto maskBit = [&](int x, int y) {
+        const std::uint8_t* row = mask.Row(y);
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    };
+    for (int y = 0; y < ic.height; ++y) {
+        IconPixel* row =
+            image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(ic.width);
+        const auto* colors =
+            color.valid() ? reinterpret_cast<const std::uint32_t*>(color.Row(y)) : nullptr;
+        for (int x = 0; x < ic.width; ++x) {
+            IconPixel& p = row[x];
+            const bool seeThrough = x < mask.width() && y < mask.height() && maskBit(x, y) != 0;
+            if (colors != nullptr)
+                p.color = ColorrefFromXrgb(colors[x] & 0x00FFFFFFu);
+            else
+                p.color = maskBit(x, y + ic.height) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+            p.opaque = !seeThrough;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
 namespace platform {
 
 std::optional<IconImage> IconPixels(HICON icon) {
     auto ic = ObjectFrom<Icon>(icon);
     if (!ic) return std::nullopt;
-    IconImage image;
-    image.width = ic->width;
-    image.height = ic->height;
-    image.pixels.resize(static_cast<std::size_t>(ic->width) * static_cast<std::size_t>(ic->height));
-    Canvas mask = ic->mask->canvas();
-    Canvas color = ic->color ? ic->color->canvas() : Canvas();
-    for (int y = 0; y < ic->height; ++y) {
-        for (int x = 0; x < ic->width; ++x) {
-            IconPixel& p = image.pixels[static_cast<std::size_t>(y * ic->width + x)];
-            bool seeThrough = x < mask.width() && y < mask.height() && mask.Get(x, y) != 0;
-            if (color.valid())
-                p.color = color.ToColor(color.Get(x, y));
-            else
-                p.color = mask.Get(x, y + ic->height) ? RGB(255, 255, 255) : RGB(0, 0, 0);
-            p.opaque = !seeThrough;
-        }
-    }
-    return image;
+    return ic->image;
 }
 
 }  // namespace platform
@@ -54,6 +72,7 @@ HICON CreateIconIndirect(PICONINFO piconinfo) {
         icon->height = mask->height() / 2;
     }
     if (!icon->mask || (color && !icon->color)) return nullptr;
+    icon->image = ReadIconImage(*icon);
     return AddHandle<HICON>(icon);
 }
 

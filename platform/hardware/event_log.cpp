@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
+#include "platform/hardware/json_text.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/host_write.h"
 
@@ -47,13 +47,38 @@ bool EventLog::IsOpen() const {
 void EventLog::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
     std::lock_guard guard(lock_);
     if (fd_ < 0 && listeners_.empty()) return;
-    nlohmann::ordered_json line;
-    line["t"] = Clock::Instance().LocalNow().ToString();
-    line["ev"] = ev;
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    // Invalid UTF-8 in a field must not lose the line.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    for (const auto& [id, listener] : listeners_) listener(text, line);
+    const LocalDateTime now = Clock::Instance().LocalNow();
+    if (lastTime_ != now) {
+        lastTimeText_ = now.ToString();
+        lastTime_ = now;
+    }
+    std::string text;
+    if (fields.is_object() && !fields.contains("t") && !fields.contains("ev")) {
+        // Written straight from the fields: the same text as the dump of the whole line.
+        text.reserve(512);  // room for a tray event's rows
+        text += "{\"t\":";
+        AppendJsonString(text, lastTimeText_);
+        text += ",\"ev\":";
+        AppendJsonString(text, ev);
+        for (const auto& [key, value] : fields.get_ref<const nlohmann::ordered_json::object_t&>()) {
+            text += ',';
+            AppendJsonString(text, key);
+            text += ':';
+            AppendJsonText(text, value);
+        }
+        text += '}';
+        for (const auto& [id, listener] : listeners_) listener(text, ev, fields);
+    } else {
+        // Fields that name `t` or `ev` themselves take their places.
+        nlohmann::ordered_json line;
+        line["t"] = lastTimeText_;
+        line["ev"] = ev;
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        // Invalid UTF-8 in a field must not lose the line.
+        text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        const std::string kind = line["ev"].is_string() ? line["ev"].get<std::string>() : "";
+        for (const auto& [id, listener] : listeners_) listener(text, kind, line);
+    }
     if (fd_ < 0) return;
     text += '\n';
     WriteWhole(fd_, text);

@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/kernel/local_time.h"
 
 namespace platform {
 
@@ -28,9 +31,11 @@ public:
     void Write(std::string_view ev, const nlohmann::ordered_json& fields);
 
     // Someone in this process who sees each line as it is written (whether a file is open
-    // or not), with the line as text (no line break) and as JSON. It is called on the
-    // logging thread, which may hold any lock of the phone: it must only take note.
-    using Listener = std::function<void(const std::string& text, const nlohmann::ordered_json&)>;
+    // or not), with the line as text (no line break), its kind and its fields (`t` and `ev`
+    // left out, unless the fields gave their own). It is called on the logging thread, which
+    // may hold any lock of the phone: it must only take note.
+    using Listener = std::function<void(const std::string& text, std::string_view ev,
+                                        const nlohmann::ordered_json& fields)>;
     int Listen(Listener listener);
     void StopListening(int id);
 
@@ -42,6 +47,9 @@ private:
     std::string target_;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
+    // The last time written and its text: several lines often share one.
+    std::optional<LocalDateTime> lastTime_;
+    std::string lastTimeText_;
 };
 
 // Shorthand for the modules: logs `ev` with `fields` when a log is open.

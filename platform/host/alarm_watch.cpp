@@ -19,9 +19,9 @@ constexpr const char* kAlarmTitle = "鸣钟精灵  ";
 }  // namespace
 
 AlarmWatch::AlarmWatch() {
-    listener_ =
-        EventLog::Instance().Listen([this](const std::string&, const nlohmann::ordered_json& line) {
-            if (line.value("ev", "") != "window" || line.value("class", "") != "Dialog") return;
+    listener_ = EventLog::Instance().Listen(
+        [this](const std::string&, std::string_view ev, const nlohmann::ordered_json& line) {
+            if (ev != "window" || line.value("class", "") != "Dialog") return;
             const std::string action = line.value("action", "");
             const long long hwnd = line.value("hwnd", 0LL);
             std::lock_guard guard(lock_);

@@ -60,8 +60,8 @@ void FollowEvents(int fd) {
     std::mutex lock;
     std::condition_variable more;
     std::deque<std::string> lines;
-    const int listener =
-        EventLog::Instance().Listen([&](const std::string& text, const nlohmann::ordered_json&) {
+    const int listener = EventLog::Instance().Listen(
+        [&](const std::string& text, std::string_view, const nlohmann::ordered_json&) {
             {
                 std::lock_guard guard(lock);
                 lines.push_back(text);

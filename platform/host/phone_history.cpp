@@ -49,9 +49,8 @@ std::string Spelt(const std::string& path) {
     return name;
 }
 
-bool Telling(const nlohmann::ordered_json& line) {
-    const std::string ev = line.value("ev", "");
-    if (ev == "window") return line.value("class", "") == "Dialog";
+bool Telling(std::string_view ev, const nlohmann::ordered_json& fields) {
+    if (ev == "window") return fields.value("class", "") == "Dialog";
     return ev == "boot" || ev == "power" || ev == "audio" || ev == "radio" || ev == "profile" ||
            ev == "vibrate";
 }
@@ -123,8 +122,8 @@ PhoneHistory::PhoneHistory(const fs::path& device) : file_(HistoryFile(device)) 
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
     listener_ = EventLog::Instance().Listen(
-        [this](const std::string& text, const nlohmann::ordered_json& line) {
-            if (Telling(line)) Append(text);
+        [this](const std::string& text, std::string_view ev, const nlohmann::ordered_json& fields) {
+            if (Telling(ev, fields)) Append(text);
         });
 }
 

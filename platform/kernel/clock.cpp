@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/thread_block.h"
+
 namespace platform {
 
 struct Clock::Thread : Wakeup, std::enable_shared_from_this<Clock::Thread> {};
@@ -11,9 +13,8 @@ namespace {
 // Virtual time starts here unless told otherwise: a fixed morning, so runs repeat.
 const LocalDateTime kVirtualStart = LocalDateTime::FromFields(2007, 5, 10, 8, 0, 0);
 
-thread_local std::shared_ptr<Clock::Thread> t_thread;
-// What a host thread (not a platform thread) sleeps on while it waits.
-thread_local std::shared_ptr<Wakeup> t_hostWakeup;
+// The calling thread's place among those that take turns; null for a host thread.
+std::shared_ptr<Clock::Thread>& ThisThread() { return CurrentThreadBlock().clockThread; }
 
 }  // namespace
 
@@ -39,8 +40,8 @@ void Clock::Start(Mode mode, std::optional<LocalDateTime> start) {
         for (Thread* t : runQueue_) Ring(t);
         runQueue_.clear();
         running_ = nullptr;
-    } else if (running_ == nullptr && t_thread) {
-        running_ = t_thread.get();
+    } else if (running_ == nullptr && ThisThread()) {
+        running_ = ThisThread().get();
     }
 }
 
@@ -75,7 +76,7 @@ std::shared_ptr<Clock::Thread> Clock::ReserveThread() {
 }
 
 void Clock::AttachReservedThread(const std::shared_ptr<Thread>& thread) {
-    t_thread = thread;
+    ThisThread() = thread;
     std::unique_lock lock(lock_);
     AwaitTurn(lock, thread.get());
 }
@@ -87,24 +88,26 @@ void Clock::CancelReservedThread(const std::shared_ptr<Thread>& thread) {
 }
 
 void Clock::AttachThread() {
-    if (t_thread) return;
-    t_thread = std::make_shared<Thread>();
+    std::shared_ptr<Thread>& self = ThisThread();
+    if (self) return;
+    self = std::make_shared<Thread>();
     std::unique_lock lock(lock_);
-    MakeRunnable(t_thread.get());
-    AwaitTurn(lock, t_thread.get());
+    MakeRunnable(self.get());
+    AwaitTurn(lock, self.get());
 }
 
 void Clock::DetachThread() {
-    if (!t_thread) return;
+    std::shared_ptr<Thread>& self = ThisThread();
+    if (!self) return;
     {
         std::lock_guard guard(lock_);
-        std::erase(runQueue_, t_thread.get());
-        if (running_ == t_thread.get()) PassTurn();
+        std::erase(runQueue_, self.get());
+        if (running_ == self.get()) PassTurn();
     }
-    t_thread.reset();
+    self.reset();
 }
 
-bool Clock::IsPlatformThread() const { return t_thread != nullptr; }
+bool Clock::IsPlatformThread() const { return ThisThread() != nullptr; }
 
 void Clock::ChildStarted() {
     std::lock_guard guard(lock_);
@@ -205,11 +208,12 @@ bool Clock::Wait(KernelLock& lock, const std::function<bool()>& ready,
     // The lock is given up quietly below; what the caller changed is looked at now.
     Notify();
     if (ready()) return true;
-    Thread* self = t_thread.get();
-    if (self == nullptr && !t_hostWakeup) t_hostWakeup = std::make_shared<Wakeup>();
+    ThreadBlock& block = CurrentThreadBlock();
+    Thread* self = block.clockThread.get();
+    if (self == nullptr && !block.hostWakeup) block.hostWakeup = std::make_shared<Wakeup>();
     Waiter waiter;
     waiter.thread = self;
-    waiter.wakeup = self != nullptr ? t_thread : t_hostWakeup;
+    waiter.wakeup = self != nullptr ? block.clockThread : block.hostWakeup;
     waiter.ready = &ready;
     waiter.deadline = deadline;
     for (;;) {

@@ -121,7 +121,8 @@ private:
     std::chrono::steady_clock::time_point RealDeadline(PhoneMs deadline) const;
 
     KernelMutex lock_;
-    Mode mode_ = Mode::Real;
+    // Atomic for CreateThread, which reads it without the lock to choose fiber or thread.
+    std::atomic<Mode> mode_ = Mode::Real;
     std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
     std::atomic<PhoneMs> virtualNow_{0};
     // Local time = offset + elapsed phone time, or offset + the host's local time when

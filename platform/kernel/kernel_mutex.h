@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,8 +33,18 @@ public:
             mutex_.unlock();
             return;
         }
-        std::vector<std::shared_ptr<Wakeup>> ringing;
-        ringing.swap(pending_);
+        // A hand-over rings one: it is moved out, and the list keeps its memory for the
+        // next release.
+        if (pending_.size() == 1) {
+            const std::shared_ptr<Wakeup> one = std::move(pending_.front());
+            pending_.clear();
+            mutex_.unlock();
+            one->Post();
+            return;
+        }
+        std::vector<std::shared_ptr<Wakeup>> ringing(std::make_move_iterator(pending_.begin()),
+                                                     std::make_move_iterator(pending_.end()));
+        pending_.clear();
         mutex_.unlock();
         for (const auto& wakeup : ringing) wakeup->Post();
     }

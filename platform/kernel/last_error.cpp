@@ -1,9 +1,6 @@
+#include "platform/kernel/thread_block.h"
 #include "winbase.h"
 
-namespace {
-thread_local DWORD t_lastError = 0;
-}
+DWORD GetLastError() { return platform::CurrentThreadBlock().lastError; }
 
-DWORD GetLastError() { return t_lastError; }
-
-void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+void SetLastError(DWORD dwErrCode) { platform::CurrentThreadBlock().lastError = dwErrCode; }

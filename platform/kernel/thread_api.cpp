@@ -1,6 +1,8 @@
-// Platform threads: host threads registered with the clock, named by kernel handles.
+// Platform threads, named by kernel handles: in real time host threads registered with the
+// clock, in virtual time fibers of the virtual CPU taking turns on it.
 #include <unistd.h>
 
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "platform/kernel/thread_id.h"
 #include "platform/kernel/thread_object.h"
 #include "platform/kernel/thread_registry.h"
+#include "platform/kernel/virtual_cpu.h"
 #include "winbase.h"
 
 namespace {
@@ -39,23 +42,33 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE lpStar
     platform::Clock& clock = platform::Clock::Instance();
     auto turn = clock.ReserveThread();
     platform::ThreadRegistry::Instance().Started();
+    auto run = [thread, turn, lpStartAddress, lpParameter] {
+        platform::AdoptThreadId(thread->threadId);
+        platform::Clock& c = platform::Clock::Instance();
+        c.AttachReservedThread(turn);
+        const DWORD code = lpStartAddress(lpParameter);
+        // Before the handle is signalled: a process may end as soon as it is.
+        platform::RunThisThreadEndHooks();
+        {
+            std::lock_guard guard(c.Lock());
+            thread->Finish(code);
+        }
+        // Counted out before giving up the turn, so whoever runs next sees it ended.
+        platform::ThreadRegistry::Instance().Ended();
+        c.DetachThread();
+    };
+    bool started = false;
     try {
-        std::thread([thread, turn, lpStartAddress, lpParameter] {
-            platform::AdoptThreadId(thread->threadId);
-            platform::Clock& c = platform::Clock::Instance();
-            c.AttachReservedThread(turn);
-            const DWORD code = lpStartAddress(lpParameter);
-            // Before the handle is signalled: a process may end as soon as it is.
-            platform::RunThisThreadEndHooks();
-            {
-                std::lock_guard guard(c.Lock());
-                thread->Finish(code);
-            }
-            // Counted out before giving up the turn, so whoever runs next sees it ended.
-            platform::ThreadRegistry::Instance().Ended();
-            c.DetachThread();
-        }).detach();
+        // Taking turns, a thread hands over to the next with a switch of stacks.
+        if (clock.IsVirtual())
+            platform::VirtualCpu::Instance().Start(std::move(run));
+        else
+            std::thread(std::move(run)).detach();
+        started = true;
     } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    if (!started) {
         clock.CancelReservedThread(turn);
         platform::ThreadRegistry::Instance().Ended();
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -1,30 +1,23 @@
 #include "platform/kernel/thread_end.h"
 
 #include <utility>
-#include <vector>
+
+#include "platform/kernel/thread_block.h"
 
 namespace platform {
 
-namespace {
-
-struct EndHooks {
-    std::vector<std::function<void()>> hooks;
-    void Run() {
-        while (!hooks.empty()) {
-            auto hook = std::move(hooks.back());
-            hooks.pop_back();
-            hook();
-        }
+void ThreadEndHooks::Run() {
+    while (!hooks.empty()) {
+        auto hook = std::move(hooks.back());
+        hooks.pop_back();
+        hook();
     }
-    ~EndHooks() { Run(); }
-};
+}
 
-thread_local EndHooks t_endHooks;
+void AtThisThreadEnd(std::function<void()> hook) {
+    CurrentThreadBlock().endHooks.hooks.push_back(std::move(hook));
+}
 
-}  // namespace
-
-void AtThisThreadEnd(std::function<void()> hook) { t_endHooks.hooks.push_back(std::move(hook)); }
-
-void RunThisThreadEndHooks() { t_endHooks.Run(); }
+void RunThisThreadEndHooks() { CurrentThreadBlock().endHooks.Run(); }
 
 }  // namespace platform

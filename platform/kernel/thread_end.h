@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +11,16 @@ namespace platform {
 // a host thread runs them as it ends. Hooks run on their thread, last registered first.
 void AtThisThreadEnd(std::function<void()> hook);
 void RunThisThreadEndHooks();
+
+// A thread's hooks, kept in its thread block; those still there when the block goes run then.
+struct ThreadEndHooks {
+    std::vector<std::function<void()>> hooks;
+
+    ThreadEndHooks() = default;
+    ThreadEndHooks(const ThreadEndHooks&) = delete;
+    ThreadEndHooks& operator=(const ThreadEndHooks&) = delete;
+    ~ThreadEndHooks() { Run(); }
+    void Run();
+};
 
 }  // namespace platform

@@ -2,20 +2,22 @@
 
 #include <atomic>
 
+#include "platform/kernel/thread_block.h"
+
 namespace platform {
 
 namespace {
 std::atomic<DWORD> g_nextId{1};
-thread_local DWORD t_id = 0;
 }  // namespace
 
 DWORD AllocateThreadId() { return g_nextId++; }
 
-void AdoptThreadId(DWORD id) { t_id = id; }
+void AdoptThreadId(DWORD id) { CurrentThreadBlock().id = id; }
 
 DWORD CurrentThreadId() {
-    if (t_id == 0) t_id = AllocateThreadId();
-    return t_id;
+    DWORD& id = CurrentThreadBlock().id;
+    if (id == 0) id = AllocateThreadId();
+    return id;
 }
 
 }  // namespace platform

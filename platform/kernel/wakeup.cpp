@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/kernel/virtual_cpu.h"
+
 namespace platform {
 
 namespace {
@@ -24,12 +26,17 @@ bool FutexWait(std::atomic<std::uint32_t>* word, std::uint32_t expected, const t
 
 }  // namespace
 
-void Wakeup::WakeOwner() {
+void Wakeup::WakeOwner(std::uint32_t how) {
+    if (how == kFiberSleeping) {
+        VirtualCpu::Instance().Wake(*this);
+        return;
+    }
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG,
               1, nullptr, nullptr, 0);
 }
 
 bool Wakeup::Sleep(const std::chrono::steady_clock::time_point* deadline) {
+    const std::uint32_t sleeping = VirtualCpu::OnFiber() ? kFiberSleeping : kSleeping;
     timespec until{};
     if (deadline != nullptr) {
         const auto ns =
@@ -46,12 +53,16 @@ bool Wakeup::Sleep(const std::chrono::steady_clock::time_point* deadline) {
             return true;
         }
         if (state == kIdle &&
-            !state_.compare_exchange_weak(state, kSleeping, std::memory_order_acquire))
+            !state_.compare_exchange_weak(state, sleeping, std::memory_order_acquire))
             continue;  // rung just now
-        if (!FutexWait(&state_, kSleeping, deadline != nullptr ? &until : nullptr)) {
+        const bool awoken =
+            sleeping == kFiberSleeping
+                ? VirtualCpu::Instance().Suspend(*this, deadline)
+                : FutexWait(&state_, kSleeping, deadline != nullptr ? &until : nullptr);
+        if (!awoken) {
             // The time is up, unless a ring came with it.
-            std::uint32_t sleeping = kSleeping;
-            if (state_.compare_exchange_strong(sleeping, kIdle, std::memory_order_acquire))
+            std::uint32_t expected = sleeping;
+            if (state_.compare_exchange_strong(expected, kIdle, std::memory_order_acquire))
                 return false;
         }
     }

@@ -108,9 +108,9 @@ std::vector<std::string> NotificationArea::Rows(const IconImage& image) {
     std::vector<std::string> rows;
     rows.reserve(static_cast<std::size_t>(std::max(image.height, 0)));
     for (int y = 0; y < image.height; ++y) {
-        std::string row;
-        row.reserve(static_cast<std::size_t>(std::max(image.width, 0)));
-        for (int x = 0; x < image.width; ++x) row.push_back(image.At(x, y).opaque ? '#' : '.');
+        std::string row(static_cast<std::size_t>(std::max(image.width, 0)), '.');
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y).opaque) row[static_cast<std::size_t>(x)] = '#';
         rows.push_back(std::move(row));
     }
     return rows;

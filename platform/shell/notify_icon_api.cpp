@@ -13,8 +13,14 @@ namespace {
 void LogTray(const char* action, const NOTIFYICONDATAW& data, HICON icon) {
     nlohmann::ordered_json fields = {{"action", action}, {"id", data.uID}};
     if (icon != nullptr) {
-        std::optional<IconImage> image = IconPixels(icon);
-        fields["rows"] = image ? NotificationArea::Rows(*image) : std::vector<std::string>();
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        if (std::optional<IconImage> image = IconPixels(icon)) {
+            std::vector<std::string> text = NotificationArea::Rows(*image);
+            auto& list = rows.get_ref<nlohmann::ordered_json::array_t&>();
+            list.reserve(text.size());
+            for (std::string& row : text) list.emplace_back(std::move(row));
+        }
+        fields["rows"] = std::move(rows);
     }
     LogEvent("tray", fields);
 }

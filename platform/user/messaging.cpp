@@ -1,5 +1,6 @@
 #include "platform/user/messaging.h"
 
+#include "platform/kernel/thread_block.h"
 #include "platform/kernel/thread_id.h"
 #include "platform/user/message_wait_callbacks.h"
 #include "platform/user/remote_windows.h"
@@ -11,7 +12,7 @@ namespace platform {
 
 namespace {
 
-thread_local LONG t_lastMessageTime = 0;
+LONG& LastMessageTimeOfThisThread() { return CurrentThreadBlock().lastMessageTime; }
 
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg;
@@ -150,7 +151,7 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
         auto it = queue.posted().begin() + index;
         out = *it;
         if (remove) queue.posted().erase(it);
-        t_lastMessageTime = static_cast<LONG>(out.time);
+        LastMessageTimeOfThisThread() = static_cast<LONG>(out.time);
         return true;
     }
     if (queue.quitPending() && filter.AcceptsMessage(WM_QUIT)) {
@@ -170,7 +171,7 @@ bool PeekLocked(KernelLock& lock, MessageQueue& queue, const MessageFilter& filt
         if (auto timer = User().timers.Due(queue.thread(), now, accept, remove)) {
             out = MakeMessage(timer->hwnd, WM_TIMER, timer->id,
                               reinterpret_cast<LPARAM>(timer->proc));
-            t_lastMessageTime = static_cast<LONG>(out.time);
+            LastMessageTimeOfThisThread() = static_cast<LONG>(out.time);
             return true;
         }
     }
@@ -295,6 +296,6 @@ LRESULT DispatchToWindow(const MSG& msg) {
     return CallProcedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
-LONG LastMessageTime() { return t_lastMessageTime; }
+LONG LastMessageTime() { return LastMessageTimeOfThisThread(); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "testing/virtual_clock.h"
 
 #include "platform/kernel/thread_registry.h"
+#include "platform/kernel/virtual_cpu.h"
 
 namespace testing_support {
 
@@ -12,6 +13,8 @@ void VirtualClockTest::SetUp() {
 void VirtualClockTest::TearDown() {
     EXPECT_EQ(platform::ThreadRegistry::Instance().Running(), 0)
         << "a thread created by the test is still running";
+    EXPECT_EQ(platform::VirtualCpu::Instance().FibersOnceIdle(), 0u)
+        << "a fiber of the test has not ended";
     platform::Clock::Instance().DetachThread();
 }
 

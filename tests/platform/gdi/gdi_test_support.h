@@ -52,17 +52,19 @@ inline std::string Hash(const platform::Surface& s) {
 }
 
 // A memory context with a fresh 32-bit DIB section selected, cleaned up on destruction.
+// Its rows are top-down in memory unless `bottomUp`, as BMP files store them.
 class Dib {
 public:
-    Dib(int width, int height, int bpp = 32, const RGBQUAD* colors = nullptr, int colorCount = 0)
-        : width_(width), height_(height) {
+    Dib(int width, int height, int bpp = 32, const RGBQUAD* colors = nullptr, int colorCount = 0,
+        bool bottomUp = false)
+        : width_(width), height_(height), bottomUp_(bottomUp) {
         struct {
             BITMAPINFOHEADER h;
             RGBQUAD colors[256];
         } info{};
         info.h.biSize = sizeof(BITMAPINFOHEADER);
         info.h.biWidth = width;
-        info.h.biHeight = -height;  // top-down: row 0 first in memory
+        info.h.biHeight = bottomUp ? height : -height;
         info.h.biPlanes = 1;
         info.h.biBitCount = static_cast<WORD>(bpp);
         info.h.biCompression = BI_RGB;
@@ -87,11 +89,20 @@ public:
     std::uint8_t* bits() const { return static_cast<std::uint8_t*>(bits_); }
     std::size_t stride() const { return stride_; }
     std::string hash() const { return Hash(bits_, stride_ * static_cast<std::size_t>(height_)); }
-    std::uint32_t Pixel32(int x, int y) const {
+    // The bytes of picture row y (counted from the top), wherever it is stored.
+    std::uint8_t* Row(int y) const {
+        const int stored = bottomUp_ ? height_ - 1 - y : y;
+        return bits() + static_cast<std::size_t>(stored) * stride_;
+    }
+    std::uint32_t Pixel32(int x, int y) const { return Word32(x, y) & 0x00FFFFFFu; }
+    // The stored word of a 32-bit pixel, its unused top byte included.
+    std::uint32_t Word32(int x, int y) const {
         std::uint32_t v;
-        std::memcpy(
-            &v, bits() + static_cast<std::size_t>(y) * stride_ + 4u * static_cast<unsigned>(x), 4);
-        return v & 0x00FFFFFFu;
+        std::memcpy(&v, Row(y) + 4u * static_cast<unsigned>(x), 4);
+        return v;
+    }
+    void SetWord32(int x, int y, std::uint32_t v) {
+        std::memcpy(Row(y) + 4u * static_cast<unsigned>(x), &v, 4);
     }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -99,6 +110,7 @@ public:
 private:
     int width_;
     int height_;
+    bool bottomUp_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ old_ = nullptr;

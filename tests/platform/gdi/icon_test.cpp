@@ -116,6 +116,46 @@ TEST_F(IconTest, MonochromeIconHasAndAboveXor) {
     DestroyIcon(icon);
 }
 
+// A 3 x 2 picture stored bottom-up, each word as given (alpha included), the top row first.
+void Fill(gdi_test::Dib& picture, const std::vector<std::uint32_t>& topRowFirst) {
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.SetWord32(x, y, topRowFirst[static_cast<std::size_t>(y * 3 + x)]);
+}
+
+TEST_F(IconTest, IconFromBottomUpPicturesKeepsItsRowsAndDropsAlpha) {
+    // The mask is see-through where white, whatever its alpha byte; nearly white is opaque.
+    HICON icon = nullptr;
+    {
+        gdi_test::Dib mask(3, 2, 32, nullptr, 0, true), color(3, 2, 32, nullptr, 0, true);
+        Fill(mask, {0xFFFFFFFFu, 0x00000000u, 0x00FFFFFEu,  //
+                    0x00000000u, 0x80FFFFFFu, 0x00000000u});
+        Fill(color, {0xFF112233u, 0x00445566u, 0x00778899u,  //
+                     0x7FAABBCCu, 0x00DDEEFFu, 0x00010203u});
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmMask = mask.bitmap();
+        info.hbmColor = color.bitmap();
+        icon = CreateIconIndirect(&info);
+    }
+    ASSERT_NE(icon, nullptr);
+    auto image = platform::IconPixels(icon);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 2);
+    const bool opaque[2][3] = {{false, true, true}, {true, false, true}};
+    const COLORREF colors[2][3] = {
+        {RGB(0x11, 0x22, 0x33), RGB(0x44, 0x55, 0x66), RGB(0x77, 0x88, 0x99)},
+        {RGB(0xAA, 0xBB, 0xCC), RGB(0xDD, 0xEE, 0xFF), RGB(1, 2, 3)}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(image->At(x, y).opaque, opaque[y][x]) << x << "," << y;
+            EXPECT_EQ(image->At(x, y).color, colors[y][x]) << x << "," << y;
+        }
+    }
+    DestroyIcon(icon);
+}
+
 TEST_F(IconTest, RefusesMissingBitmaps) {
     ICONINFO info;
     EXPECT_EQ(CreateIconIndirect(&info), nullptr);

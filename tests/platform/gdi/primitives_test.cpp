@@ -15,6 +15,11 @@ class PrimitivesTest : public GdiTest {};
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 
+// The COLORREF of a 0x00RRGGBB pixel.
+COLORREF ColorrefOf(std::uint32_t xrgb) {
+    return RGB((xrgb >> 16) & 0xFF, (xrgb >> 8) & 0xFF, xrgb & 0xFF);
+}
+
 TEST_F(PrimitivesTest, FillRectCoversLeftTopButNotRightBottom) {
     Dib d(8, 8);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -254,6 +259,111 @@ TEST_F(PrimitivesTest, OverlappingBlitWithinOneBitmapCopiesTheOriginal) {
     EXPECT_EQ(d.Pixel32(1, 0), 0x010000u);
     EXPECT_EQ(d.Pixel32(2, 0), 0x020000u);
     EXPECT_EQ(d.Pixel32(3, 0), 0x030000u);
+}
+
+// A different colour for every pixel of a source picture.
+std::uint32_t SourceColour(int x, int y) {
+    return 0x102030u + static_cast<std::uint32_t>(x) * 0x010000u +
+           static_cast<std::uint32_t>(y) * 0x000101u;
+}
+
+TEST_F(PrimitivesTest, ClippedBlitFromPartlyOutsideTheSourceTouchesOnlyWhatItMay) {
+    // The source's top-left pixel lands on (1, 1) of the destination; the source is 4 x 4,
+    // so destination columns and rows 0 and 5 have no source. The clip is two rectangles.
+    struct SourceRop {
+        const char* name;
+        DWORD rop;
+        std::uint32_t (*expected)(std::uint32_t s, std::uint32_t d);
+    };
+    const SourceRop rops[] = {
+        {"SRCCOPY", SRCCOPY, [](std::uint32_t s, std::uint32_t) { return s; }},
+        {"NOTSRCCOPY", NOTSRCCOPY, [](std::uint32_t s, std::uint32_t) { return ~s & kWhite; }},
+        {"SRCAND", SRCAND, [](std::uint32_t s, std::uint32_t d) { return s & d; }},
+        {"SRCINVERT", SRCINVERT, [](std::uint32_t s, std::uint32_t d) { return s ^ d; }},
+        {"MERGEPAINT", MERGEPAINT,
+         [](std::uint32_t s, std::uint32_t d) { return (~s | d) & kWhite; }},
+    };
+    constexpr std::uint32_t kGround = 0x5A6B7Cu;
+    for (const SourceRop& c : rops) {
+        for (bool bottomUp : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bottomUp ? " from a bottom-up source" : ""));
+            Dib topDown(4, 4);
+            Dib stored(4, 4, 32, nullptr, 0, true);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    SetPixel(topDown.dc(), x, y, ColorrefOf(SourceColour(x, y)));
+                    // The alpha byte is no part of the colour.
+                    stored.SetWord32(x, y, 0xFF000000u | SourceColour(x, y));
+                }
+            }
+            HDC src = bottomUp ? stored.dc() : topDown.dc();
+            Dib dst(6, 6);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x) SetPixel(dst.dc(), x, y, ColorrefOf(kGround));
+            HRGN clip = CreateRectRgn(0, 0, 3, 6);
+            HRGN right = CreateRectRgn(4, 2, 6, 4);
+            CombineRgn(clip, clip, right, RGN_OR);
+            SelectClipRgn(dst.dc(), clip);
+            BitBlt(dst.dc(), 0, 0, 6, 6, src, -1, -1, c.rop);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    const bool inClip = x < 3 || (x >= 4 && y >= 2 && y < 4);
+                    const bool inSource = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+                    const std::uint32_t want = inClip && inSource
+                                                   ? c.expected(SourceColour(x - 1, y - 1), kGround)
+                                                   : kGround;
+                    EXPECT_EQ(dst.Pixel32(x, y), want) << "at " << x << "," << y;
+                }
+            }
+            SelectClipRgn(dst.dc(), nullptr);
+            DeleteObject(clip);
+            DeleteObject(right);
+        }
+    }
+}
+
+TEST_F(PrimitivesTest, MonochromeSourceReadFromInsideItsBytesAndClipped) {
+    // 12 pixels: 1011 0010 | 1101, rows padded to 16 bits.
+    const BYTE bits[2] = {0xB2, 0xD0};
+    const int set[12] = {1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+    HBITMAP mono = CreateBitmap(12, 1, 1, 1, bits);
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, mono);
+    constexpr std::uint32_t kGround = 0x5A6B7Cu;
+    for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+        Dib dst(10, 1);
+        for (int x = 0; x < 10; ++x) SetPixel(dst.dc(), x, 0, ColorrefOf(kGround));
+        SetTextColor(dst.dc(), RGB(255, 0, 0));
+        SetBkColor(dst.dc(), RGB(0, 0, 255));
+        ExcludeClipRect(dst.dc(), 4, 0, 5, 1);
+        // Source pixels 3 to 11 onto 1 to 9; 10 and 11 asked for lie past the source.
+        BitBlt(dst.dc(), 1, 0, 11, 1, src, 3, 0, rop);
+        for (int x = 0; x < 10; ++x) {
+            std::uint32_t want = kGround;
+            if (x >= 1 && x != 4) {
+                const std::uint32_t s = set[x + 2] ? 0x0000FFu : 0xFF0000u;
+                want = rop == SRCCOPY ? s : s ^ kGround;
+            }
+            EXPECT_EQ(dst.Pixel32(x, 0), want) << "at " << x;
+        }
+    }
+    SelectObject(src, oldSrc);
+    DeleteObject(mono);
+    DeleteDC(src);
+}
+
+TEST_F(PrimitivesTest, BottomUpPictureShiftedOntoItselfCopiesTheOriginal) {
+    Dib d(2, 4, 32, nullptr, 0, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) d.SetWord32(x, y, SourceColour(x, y));
+    // Down by one row, then up by one row.
+    BitBlt(d.dc(), 0, 1, 2, 3, d.dc(), 0, 0, SRCCOPY);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(d.Pixel32(x, y), SourceColour(x, y - 1)) << x << "," << y;
+    BitBlt(d.dc(), 0, 0, 2, 3, d.dc(), 0, 1, SRCCOPY);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(d.Pixel32(x, y), SourceColour(x, y)) << x << "," << y;
 }
 
 TEST_F(PrimitivesTest, TransparentBltSkipsTheKeyColour) {

@@ -111,8 +111,8 @@ TEST_F(PowerApiTest, TheRequestIsLoggedBeforeAnyoneCanSeeIt) {
     // by then.
     std::vector<bool> seenWhenLogged;
     const int id = platform::EventLog::Instance().Listen(
-        [&](const std::string&, const nlohmann::ordered_json& line) {
-            if (line["ev"] == "power")
+        [&](const std::string&, std::string_view ev, const nlohmann::ordered_json&) {
+            if (ev == "power")
                 seenWhenLogged.push_back(PhonePower::Instance().Requested().has_value());
         });
     EXPECT_TRUE(ExitWindowsEx(EWX_REBOOT, 0));
