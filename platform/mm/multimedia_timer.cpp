@@ -1,17 +1,9 @@
 #include "platform/mm/multimedia_timer.h"
 
+#include "platform/kernel/thread_id.h"
 #include "winbase.h"
 
 namespace platform {
-
-namespace {
-
-struct ThreadStart {
-    MultimediaTimer* timer;
-    std::shared_ptr<void> event;
-};
-
-}  // namespace
 
 MultimediaTimer& MultimediaTimer::Instance() {
     static MultimediaTimer timer;
@@ -25,58 +17,143 @@ UINT MultimediaTimer::Start(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user,
     event->callback = callback;
     event->user = user;
     event->periodic = periodic;
+    event->owner = CurrentThreadId();
     {
         std::lock_guard guard(Clock::Instance().Lock());
         event->id = nextId_++;
+        event->next = Clock::Instance().Now() + delay;
         events_[event->id] = event;
+        ++owners_[event->owner].events;
     }
     auto* start = new std::shared_ptr<Event>(event);
     HANDLE thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
     if (thread == nullptr) {
         delete start;
         std::lock_guard guard(Clock::Instance().Lock());
-        events_.erase(event->id);
+        RemoveLocked(*event);
         return 0;
     }
     CloseHandle(thread);
     return event->id;
 }
 
+bool MultimediaTimer::CoveredLocked(const Event& event) const {
+    if (event.onOwner > 0) return true;
+    auto it = owners_.find(event.owner);
+    return it != owners_.end() && it->second.waiting;
+}
+
+void MultimediaTimer::FinishPeriodLocked(Event& event, PhoneMs now) {
+    event.busy = false;
+    if (!event.periodic) {
+        event.ended = true;
+        return;
+    }
+    event.next += event.delay;
+    if (event.next <= now)
+        event.next += (now - event.next) / event.delay * event.delay + event.delay;
+}
+
+void MultimediaTimer::RemoveLocked(const Event& event) {
+    events_.erase(event.id);
+    auto it = owners_.find(event.owner);
+    if (it != owners_.end() && --it->second.events == 0 && !it->second.waiting) owners_.erase(it);
+}
+
 DWORD MultimediaTimer::Run(LPVOID parameter) {
     std::shared_ptr<Event> event = *static_cast<std::shared_ptr<Event>*>(parameter);
     delete static_cast<std::shared_ptr<Event>*>(parameter);
+    MultimediaTimer& timer = Instance();
     Clock& clock = Clock::Instance();
-    PhoneMs next = clock.Now() + event->delay;
-    for (;;) {
-        {
-            std::unique_lock lock(clock.Lock());
+    std::unique_lock lock(clock.Lock());
+    while (!event->ended) {
+        if (timer.CoveredLocked(*event)) {
+            // The owner runs the callback when it falls due: nothing to wake up for until
+            // the owner stops waiting for messages.
             clock.Wait(
-                lock, [&] { return event->killed; }, next);
-            if (event->killed) break;
+                lock, [&] { return event->ended || !timer.CoveredLocked(*event); }, std::nullopt);
+            continue;
         }
+        if (clock.Now() < event->next) {
+            clock.Wait(
+                lock, [&] { return event->ended; }, event->next);
+            continue;
+        }
+        event->busy = true;
+        lock.unlock();
         event->callback(event->id, 0, event->user, 0, 0);
-        if (!event->periodic) break;
-        const PhoneMs now = clock.Now();
-        next += event->delay;
-        if (next <= now) next += (now - next) / event->delay * event->delay + event->delay;
+        lock.lock();
+        FinishPeriodLocked(*event, clock.Now());
+        // An owner that waits for messages meanwhile did not count on this period.
+        if (auto it = timer.owners_.find(event->owner); it != timer.owners_.end())
+            ++it->second.changes;
     }
-    std::lock_guard guard(clock.Lock());
-    Instance().events_.erase(event->id);
+    timer.RemoveLocked(*event);
     return 0;
 }
 
 bool MultimediaTimer::Kill(UINT id) {
-    Clock& clock = Clock::Instance();
-    std::lock_guard guard(clock.Lock());
+    std::lock_guard guard(Clock::Instance().Lock());
     auto it = events_.find(id);
-    if (it == events_.end() || it->second->killed) return false;
-    it->second->killed = true;
+    if (it == events_.end() || it->second->ended) return false;
+    it->second->ended = true;
     return true;
 }
 
 std::size_t MultimediaTimer::Running() const {
     std::lock_guard guard(Clock::Instance().Lock());
     return events_.size();
+}
+
+std::optional<PhoneMs> MultimediaTimer::NextDueOfOwnerLocked(DWORD owner) const {
+    if (!owners_.contains(owner)) return std::nullopt;
+    std::optional<PhoneMs> next;
+    for (const auto& [id, event] : events_) {
+        if (event->owner != owner || event->ended || event->busy) continue;
+        if (!next || event->next < *next) next = event->next;
+    }
+    return next;
+}
+
+std::uint64_t MultimediaTimer::ChangesOfOwnerLocked(DWORD owner) const {
+    auto it = owners_.find(owner);
+    return it != owners_.end() ? it->second.changes : 0;
+}
+
+bool MultimediaTimer::SetOwnerWaitingLocked(DWORD owner, bool waiting) {
+    auto it = owners_.find(owner);
+    if (it == owners_.end()) return false;
+    const bool before = it->second.waiting;
+    it->second.waiting = waiting;
+    if (!waiting && it->second.events == 0) owners_.erase(it);
+    return before;
+}
+
+std::shared_ptr<MultimediaTimer::OwnerRun> MultimediaTimer::ClaimDueLocked(DWORD owner) {
+    if (!owners_.contains(owner)) return nullptr;
+    const PhoneMs now = Clock::Instance().Now();
+    for (const auto& [id, event] : events_) {
+        if (event->owner != owner || event->ended || event->busy || event->next > now) continue;
+        event->busy = true;
+        ++event->onOwner;
+        return std::shared_ptr<OwnerRun>(new OwnerRun(event));
+    }
+    return nullptr;
+}
+
+void MultimediaTimer::OwnerRun::Call() const {
+    event_->callback(event_->id, 0, event_->user, 0, 0);
+}
+
+void MultimediaTimer::OwnerRun::Answered() const {
+    Clock& clock = Clock::Instance();
+    std::lock_guard guard(clock.Lock());
+    if (event_->busy) FinishPeriodLocked(*event_, clock.Now());
+}
+
+void MultimediaTimer::OwnerRun::ReturnedLocked() const {
+    if (event_->busy) FinishPeriodLocked(*event_, Clock::Instance().Now());
+    --event_->onOwner;
 }
 
 }  // namespace platform

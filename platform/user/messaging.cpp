@@ -2,6 +2,7 @@
 
 #include "platform/kernel/thread_block.h"
 #include "platform/kernel/thread_id.h"
+#include "platform/user/message_wait_callbacks.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window_painter.h"
@@ -305,9 +306,12 @@ void WaitForMessageLocked(KernelLock& lock, MessageQueue& queue, const MessageFi
     const MessageWait wait(User(), queue, filter);
     std::optional<PhoneMs> wake = wait.timer();
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
-    // One reference captured: the check fits in the function object without an allocation.
+    const MessageWaitCallbacks callbacks(queue.thread());
+    wake = callbacks.WakeBy(wake);
+    // Two references captured: the check fits in the function object without an allocation.
     Clock::Instance().Wait(
-        lock, [&wait] { return wait.Ready(); }, wake);
+        lock, [&wait, &callbacks] { return wait.Ready() || callbacks.Changed(); }, wake);
+    callbacks.RunDue(lock, queue);
 }
 
 BOOL RetrieveMessage(MSG& out, const MessageFilter& filter) {
