@@ -50,6 +50,7 @@ void WindowDirectory::WithdrawLocked() {
     lockFd_ = -1;
     writtenAny_ = false;
     written_ = 0;
+    writtenText_.clear();
 }
 
 void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
@@ -82,17 +83,23 @@ void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
                         {"enabled", w.enabled}});
     }
     doc["windows"] = list;
+    std::string text = doc.dump();
+    if (writtenAny_ && text == writtenText_) {
+        written_ = version;
+        return;
+    }
     const std::filesystem::path temp = folder / (base + ".json.tmp");
     {
         std::ofstream out(temp, std::ios::trunc);
         if (!out) return;
-        out << doc.dump();
+        out << text;
         if (!out) return;
     }
     std::filesystem::rename(temp, folder / (base + ".json"), ec);
     if (ec) return;
     written_ = version;
     writtenAny_ = true;
+    writtenText_ = std::move(text);
 }
 
 bool WindowDirectory::IsAlive(const std::filesystem::path& folder, const std::string& process) {
