@@ -5,10 +5,7 @@
 
 namespace platform {
 
-MultimediaTimer& MultimediaTimer::Instance() {
-    static MultimediaTimer timer;
-    return timer;
-}
+MultimediaTimer* const MultimediaTimer::instance_ = new MultimediaTimer;
 
 UINT MultimediaTimer::Start(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user, bool periodic) {
     if (callback == nullptr || delay == 0) return 0;
@@ -17,13 +14,16 @@ UINT MultimediaTimer::Start(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user,
     event->callback = callback;
     event->user = user;
     event->periodic = periodic;
-    event->owner = CurrentThreadId();
+    const DWORD owner = CurrentThreadId();
     {
         std::lock_guard guard(Clock::Instance().Lock());
         event->id = nextId_++;
         event->next = Clock::Instance().Now() + delay;
         events_[event->id] = event;
-        ++owners_[event->owner].events;
+        Owner& state = owners_[owner];
+        state.thread_ = owner;
+        ++state.events_;
+        event->owner = &state;
     }
     auto* start = new std::shared_ptr<Event>(event);
     HANDLE thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
@@ -38,9 +38,7 @@ UINT MultimediaTimer::Start(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user,
 }
 
 bool MultimediaTimer::CoveredLocked(const Event& event) const {
-    if (event.onOwner > 0) return true;
-    auto it = owners_.find(event.owner);
-    return it != owners_.end() && it->second.waiting;
+    return event.onOwner > 0 || event.owner->waiting_;
 }
 
 void MultimediaTimer::FinishPeriodLocked(Event& event, PhoneMs now) {
@@ -54,10 +52,15 @@ void MultimediaTimer::FinishPeriodLocked(Event& event, PhoneMs now) {
         event.next += (now - event.next) / event.delay * event.delay + event.delay;
 }
 
-void MultimediaTimer::RemoveLocked(const Event& event) {
+void MultimediaTimer::RemoveLocked(Event& event) {
     events_.erase(event.id);
-    auto it = owners_.find(event.owner);
-    if (it != owners_.end() && --it->second.events == 0 && !it->second.waiting) owners_.erase(it);
+    Owner& owner = *std::exchange(event.owner, nullptr);
+    --owner.events_;
+    EraseIfUnusedLocked(owner);
+}
+
+void MultimediaTimer::EraseIfUnusedLocked(const Owner& owner) {
+    if (owner.events_ == 0 && !owner.waiting_ && owner.holds_ == 0) owners_.erase(owner.thread_);
 }
 
 DWORD MultimediaTimer::Run(LPVOID parameter) {
@@ -85,8 +88,7 @@ DWORD MultimediaTimer::Run(LPVOID parameter) {
         lock.lock();
         FinishPeriodLocked(*event, clock.Now());
         // An owner that waits for messages meanwhile did not count on this period.
-        if (auto it = timer.owners_.find(event->owner); it != timer.owners_.end())
-            ++it->second.changes;
+        ++event->owner->changes_;
     }
     timer.RemoveLocked(*event);
     return 0;
@@ -105,40 +107,36 @@ std::size_t MultimediaTimer::Running() const {
     return events_.size();
 }
 
-std::optional<PhoneMs> MultimediaTimer::NextDueOfOwnerLocked(DWORD owner) const {
-    if (!owners_.contains(owner)) return std::nullopt;
+MultimediaTimer::Owner* MultimediaTimer::HoldOwnerLocked(DWORD owner) {
+    auto it = owners_.find(owner);
+    if (it == owners_.end()) return nullptr;
+    ++it->second.holds_;
+    return &it->second;
+}
+
+void MultimediaTimer::ReleaseOwnerLocked(Owner& owner) {
+    --owner.holds_;
+    EraseIfUnusedLocked(owner);
+}
+
+std::optional<PhoneMs> MultimediaTimer::NextDueLocked(const Owner& owner) const {
     std::optional<PhoneMs> next;
     for (const auto& [id, event] : events_) {
-        if (event->owner != owner || event->ended || event->busy) continue;
+        if (event->owner != &owner || event->ended || event->busy) continue;
         if (!next || event->next < *next) next = event->next;
     }
     return next;
 }
 
-std::uint64_t MultimediaTimer::ChangesOfOwnerLocked(DWORD owner) const {
-    auto it = owners_.find(owner);
-    return it != owners_.end() ? it->second.changes : 0;
-}
-
-bool MultimediaTimer::SetOwnerWaitingLocked(DWORD owner, bool waiting) {
-    auto it = owners_.find(owner);
-    if (it == owners_.end()) return false;
-    const bool before = it->second.waiting;
-    it->second.waiting = waiting;
-    if (!waiting && it->second.events == 0) owners_.erase(it);
-    return before;
-}
-
-std::shared_ptr<MultimediaTimer::OwnerRun> MultimediaTimer::ClaimDueLocked(DWORD owner) {
-    if (!owners_.contains(owner)) return nullptr;
+std::optional<MultimediaTimer::OwnerRun> MultimediaTimer::ClaimDueLocked(Owner& owner) {
     const PhoneMs now = Clock::Instance().Now();
     for (const auto& [id, event] : events_) {
-        if (event->owner != owner || event->ended || event->busy || event->next > now) continue;
+        if (event->owner != &owner || event->ended || event->busy || event->next > now) continue;
         event->busy = true;
         ++event->onOwner;
-        return std::shared_ptr<OwnerRun>(new OwnerRun(event));
+        return OwnerRun(event);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void MultimediaTimer::OwnerRun::Call() const {

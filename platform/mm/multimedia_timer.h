@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "mmsystem.h"
 #include "platform/kernel/clock.h"
@@ -26,7 +27,9 @@ namespace platform {
 // sent it and gone on; they wait for the callback to return otherwise.
 class MultimediaTimer {
 public:
-    static MultimediaTimer& Instance();
+    // Never destroyed: event threads may still run while the process runs its exit handlers.
+    // Made before main, so asking for it costs no check.
+    static MultimediaTimer& Instance() { return *instance_; }
 
     // 0 when the event cannot be made. The calling thread is the event's owner.
     UINT Start(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user, bool periodic);
@@ -37,19 +40,35 @@ public:
 
     // The owner's side, for its message wait; all with the clock's lock held.
     class OwnerRun;
-    // Whether `owner` set events that have not ended yet.
-    bool IsOwnerLocked(DWORD owner) const { return owners_.contains(owner); }
+    // A thread that set events: kept while it has events that have not ended, or while a
+    // message wait of it holds it.
+    class Owner {
+    public:
+        // Counts the changes of the owner's events that can make one due sooner than a
+        // message wait was told: a wait that saw a different count looks again.
+        std::uint64_t changes() const { return changes_; }
+        // Whether the owner now waits for messages, and so runs its events' callbacks as they
+        // fall due; returns what it was before.
+        bool SetWaiting(bool waiting) { return std::exchange(waiting_, waiting); }
+
+    private:
+        friend class MultimediaTimer;
+        DWORD thread_ = 0;
+        bool waiting_ = false;
+        std::uint64_t changes_ = 0;
+        int events_ = 0;
+        int holds_ = 0;
+    };
+    // `owner`, held for one message wait until ReleaseOwnerLocked; null when it set no events
+    // that have not ended. Only the thread itself sets events it owns, so one that owns none
+    // now gains none while it waits.
+    Owner* HoldOwnerLocked(DWORD owner);
+    void ReleaseOwnerLocked(Owner& owner);
     // When the next callback of the events `owner` set may fall due; nullopt when none.
-    std::optional<PhoneMs> NextDueOfOwnerLocked(DWORD owner) const;
-    // Counts the changes of `owner`'s events that can make one due sooner than a message
-    // wait was told: a wait that saw a different count looks again.
-    std::uint64_t ChangesOfOwnerLocked(DWORD owner) const;
-    // Whether `owner` now waits for messages, and so runs its events' callbacks as they fall
-    // due; returns what it was before.
-    bool SetOwnerWaitingLocked(DWORD owner, bool waiting);
-    // A callback of `owner`'s events that is due now, claimed for the owner to run; null when
-    // none is.
-    std::shared_ptr<OwnerRun> ClaimDueLocked(DWORD owner);
+    std::optional<PhoneMs> NextDueLocked(const Owner& owner) const;
+    // A callback of `owner`'s events that is due now, claimed for the owner to run; nullopt
+    // when none is.
+    std::optional<OwnerRun> ClaimDueLocked(Owner& owner);
 
 private:
     struct Event {
@@ -58,18 +77,12 @@ private:
         LPTIMECALLBACK callback = nullptr;
         DWORD_PTR user = 0;
         bool periodic = false;
-        DWORD owner = 0;
-        PhoneMs next = 0;    // when the next period falls due
-        bool ended = false;  // killed, or a one-shot that has run
-        bool busy = false;   // a callback runs and has not been answered
-        int onOwner = 0;     // callbacks running on the owner, answered or not
+        Owner* owner = nullptr;  // while the event is among events_
+        PhoneMs next = 0;        // when the next period falls due
+        bool ended = false;      // killed, or a one-shot that has run
+        bool busy = false;       // a callback runs and has not been answered
+        int onOwner = 0;         // callbacks running on the owner, answered or not
     };
-    struct Owner {
-        bool waiting = false;
-        std::uint64_t changes = 0;
-        int events = 0;
-    };
-
     MultimediaTimer() = default;
     static DWORD Run(LPVOID parameter);
     // Whether the owner looks after the event's next period: it waits for messages, or runs
@@ -77,10 +90,13 @@ private:
     bool CoveredLocked(const Event& event) const;
     // A callback has returned or been answered at `now`: the next period is the first after.
     static void FinishPeriodLocked(Event& event, PhoneMs now);
-    void RemoveLocked(const Event& event);
+    void RemoveLocked(Event& event);
+    void EraseIfUnusedLocked(const Owner& owner);
+
+    static MultimediaTimer* const instance_;
 
     std::map<UINT, std::shared_ptr<Event>> events_;  // guarded by the clock's lock
-    std::map<DWORD, Owner> owners_;                  // the threads that set running events
+    std::map<DWORD, Owner> owners_;                  // their addresses stay while they are kept
     UINT nextId_ = 1;
 };
 

@@ -44,6 +44,16 @@ public:
     std::deque<std::shared_ptr<SentMessage>>& incoming() { return incoming_; }
     // The sent messages this thread is handling now, innermost last.
     std::vector<std::shared_ptr<SentMessage>>& handling() { return handling_; }
+    // A blank record for what the thread hands itself as a sent message (a timer's callback
+    // it runs): the last one again once nobody holds it, so that a heartbeat does not
+    // allocate at each period.
+    std::shared_ptr<SentMessage> BlankOwnSent() {
+        if (ownSent_ == nullptr || ownSent_.use_count() > 1)
+            ownSent_ = std::make_shared<SentMessage>();
+        else
+            *ownSent_ = SentMessage{};
+        return ownSent_;
+    }
 
     void PostQuit(int code) {
         quit_ = true;
@@ -61,6 +71,7 @@ private:
     std::deque<MSG> posted_;
     std::deque<std::shared_ptr<SentMessage>> incoming_;
     std::vector<std::shared_ptr<SentMessage>> handling_;
+    std::shared_ptr<SentMessage> ownSent_;
     bool quit_ = false;
     int quitCode_ = 0;
 };

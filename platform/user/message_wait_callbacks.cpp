@@ -1,42 +1,43 @@
 #include "platform/user/message_wait_callbacks.h"
 
-#include "platform/mm/multimedia_timer.h"
-
 namespace platform {
 
 MessageWaitCallbacks::MessageWaitCallbacks(DWORD thread)
-    : thread_(thread),
-      owns_(MultimediaTimer::Instance().IsOwnerLocked(thread)),
-      waitedBefore_(owns_ && MultimediaTimer::Instance().SetOwnerWaitingLocked(thread, true)),
-      changes_(owns_ ? MultimediaTimer::Instance().ChangesOfOwnerLocked(thread) : 0) {}
+    : timer_(MultimediaTimer::Instance()),
+      owner_(timer_.HoldOwnerLocked(thread)),
+      waitedBefore_(owner_ != nullptr && owner_->SetWaiting(true)),
+      changes_(owner_ != nullptr ? owner_->changes() : 0) {}
 
 MessageWaitCallbacks::~MessageWaitCallbacks() {
-    if (owns_) MultimediaTimer::Instance().SetOwnerWaitingLocked(thread_, waitedBefore_);
+    if (owner_ == nullptr) return;
+    owner_->SetWaiting(waitedBefore_);
+    timer_.ReleaseOwnerLocked(*owner_);
 }
 
 std::optional<PhoneMs> MessageWaitCallbacks::WakeBy(std::optional<PhoneMs> wake) const {
-    if (!owns_) return wake;
-    const auto due = MultimediaTimer::Instance().NextDueOfOwnerLocked(thread_);
+    if (owner_ == nullptr) return wake;
+    const auto due = timer_.NextDueLocked(*owner_);
     if (due && (!wake || *due < *wake)) return due;
     return wake;
 }
 
 bool MessageWaitCallbacks::Changed() const {
-    return owns_ && MultimediaTimer::Instance().ChangesOfOwnerLocked(thread_) != changes_;
+    return owner_ != nullptr && owner_->changes() != changes_;
 }
 
 void MessageWaitCallbacks::RunDue(KernelLock& lock, MessageQueue& queue) const {
-    if (!owns_) return;
-    MultimediaTimer& timer = MultimediaTimer::Instance();
-    while (auto run = timer.ClaimDueLocked(thread_)) {
+    if (owner_ == nullptr) return;
+    while (auto run = timer_.ClaimDueLocked(*owner_)) {
         // What the callback does is handled as a message sent to this thread: InSendMessage
         // holds, and ReplyMessage answers it.
-        auto sent = std::make_shared<SentMessage>();
-        sent->onDone = [run](LRESULT) { run->Answered(); };
+        std::shared_ptr<SentMessage> sent = queue.BlankOwnSent();
+        // One pointer captured: it fits in the function object without an allocation. The
+        // record drops it below, while `run` still lives.
+        sent->onDone = [claimed = &*run](LRESULT) { claimed->Answered(); };
         queue.handling().push_back(sent);
         // While it runs the thread does not wait for messages: the callbacks of its other
         // events come on their own threads.
-        const bool waiting = timer.SetOwnerWaitingLocked(thread_, false);
+        const bool waiting = owner_->SetWaiting(false);
         lock.unlock();
         run->Call();
         lock.lock();
@@ -44,7 +45,7 @@ void MessageWaitCallbacks::RunDue(KernelLock& lock, MessageQueue& queue) const {
         sent->done = true;
         sent->onDone = nullptr;
         run->ReturnedLocked();
-        timer.SetOwnerWaitingLocked(thread_, waiting);
+        owner_->SetWaiting(waiting);
     }
 }
 

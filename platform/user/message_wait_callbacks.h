@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/kernel/clock.h"
+#include "platform/mm/multimedia_timer.h"
 #include "platform/user/message_queue.h"
 
 namespace platform {
@@ -27,10 +28,9 @@ public:
     void RunDue(KernelLock& lock, MessageQueue& queue) const;
 
 private:
-    const DWORD thread_;
-    // Only the thread itself sets events it owns, so one that owns none now gains none
-    // while it waits.
-    const bool owns_;
+    MultimediaTimer& timer_;
+    // Null when the thread owns no events: it gains none while it waits.
+    MultimediaTimer::Owner* const owner_;
     const bool waitedBefore_;
     const std::uint64_t changes_;
 };
