@@ -307,6 +307,29 @@ TEST_F(TimerCallbackThreadTest, AOneShotRunsOnceOnTheOwner) {
     EXPECT_EQ(timeKillEvent(heart.id), TIMERR_NOCANDO);
 }
 
+// A callback on the owner that ends its owner's last event, lets that event's thread finish,
+// and sets another: the owner's next message waits run the new one, on time.
+struct Relay {
+    Heart next;
+};
+
+void CALLBACK EndAndSetAnother(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    Sleep(100);
+    EXPECT_EQ(platform::MultimediaTimer::Instance().Running(), 0u);
+    EXPECT_NE(Set(reinterpret_cast<Relay*>(user)->next, 500, TIME_ONESHOT), 0u);
+}
+
+TEST_F(TimerCallbackThreadTest, ACallbackThatEndsTheLastEventOfItsOwnerAndSetsAnother) {
+    Relay relay;
+    relay.next.stopAfter = 1;
+    ASSERT_NE(
+        timeSetEvent(1000, 1, EndAndSetAnother, reinterpret_cast<DWORD_PTR>(&relay), TIME_PERIODIC),
+        0u);
+    PumpUntilStop();
+    EXPECT_EQ(relay.next.calls, (std::vector<Call>{{500, true, 0}}));
+}
+
 // While one callback of the owner runs long, the owner's other event keeps its time on its
 // own thread, and the long one drops the periods it missed.
 TEST_F(TimerCallbackThreadTest, TwoEventsOfOneOwnerAndALongCallback) {
