@@ -1,8 +1,5 @@
 #include "platform/gdi/font_library.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +12,7 @@
 
 #include "platform/gdi/font_file_cache.h"
 #include "platform/gdi/fontconfig_on_demand.h"
+#include "platform/gdi/freetype_on_demand.h"
 #include "platform/kernel/device_paths.h"
 
 // Libraries of the host that keep a little memory for the life of the process, which the
@@ -73,11 +71,12 @@ FontFace::FontFace(void* library, const std::string& path, int index)
     args.flags = FT_OPEN_STREAM;
     args.stream = &stream.rec;
     FT_Face f = nullptr;
-    if (FT_Open_Face(static_cast<FT_Library>(library), &args, index, &f) == 0) face_ = f;
+    if (FreeType::Load()->openFace(static_cast<FT_Library>(library), &args, index, &f) == 0)
+        face_ = f;
 }
 
 FontFace::~FontFace() {
-    if (face_ != nullptr) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (face_ != nullptr) FreeType::Load()->doneFace(static_cast<FT_Face>(face_));
     if (stream_->fd >= 0) ::close(stream_->fd);
 }
 
@@ -164,7 +163,9 @@ FontLibrary& FontLibrary::Instance() {
 }
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&impl_->library) != 0) impl_->library = nullptr;
+    const FreeType* freeType = FreeType::Load();
+    if (freeType == nullptr || freeType->initFreeType(&impl_->library) != 0)
+        impl_->library = nullptr;
     const std::filesystem::path device = GetDevicePaths().root;
     impl_->cache =
         std::make_unique<FontFileCache>(device.empty() ? device : device / "fonts.cache");

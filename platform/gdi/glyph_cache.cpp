@@ -1,11 +1,5 @@
 #include "platform/gdi/glyph_cache.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SIZES_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/gdi/freetype_on_demand.h"
 #include "platform/kernel/utf_convert.h"
 
 namespace platform {
@@ -27,6 +22,9 @@ constexpr FT_Render_Mode kRenderMode = FT_RENDER_MODE_LIGHT;
 // How many caches stay alive with no font using them: more than the sizes a phone's
 // screens use at once, few enough that fonts of every size in turn cannot hoard memory.
 constexpr std::size_t kKeptCaches = 16;
+
+// FreeType, already loaded wherever a face exists: every face was opened through it.
+const FreeType& Ft() { return *FreeType::Load(); }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -51,7 +49,7 @@ int ClampEm(int em) { return std::clamp(em, 1, 1000); }
 std::pair<double, double> CellMetrics(FT_Face face) {
     double ascent = face->ascender;
     double descent = -face->descender;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (auto* os2 = static_cast<TT_OS2*>(Ft().getSfntTable(face, FT_SFNT_OS2));
         os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
         ascent = os2->usWinAscent;
         descent = os2->usWinDescent;
@@ -121,10 +119,10 @@ std::shared_ptr<GlyphCache> GlyphCache::For(const LOGFONTW& logFont) {
                 std::lock_guard faceGuard(face->lock());
                 auto ftFace = static_cast<FT_Face>(face->face());
                 FT_Size size = nullptr;
-                if (FT_New_Size(ftFace, &size) == 0) {
+                if (Ft().newSize(ftFace, &size) == 0) {
                     cache->size_ = size;
-                    FT_Activate_Size(size);
-                    FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(m.em));
+                    Ft().activateSize(size);
+                    Ft().setPixelSizes(ftFace, 0, static_cast<FT_UInt>(m.em));
                 }
                 const auto [ascent, descent] = CellMetrics(ftFace);
                 m.ascent = Round(ascent * m.em / UnitsPerEm(ftFace));
@@ -147,19 +145,19 @@ std::shared_ptr<GlyphCache> GlyphCache::For(const LOGFONTW& logFont) {
 GlyphCache::~GlyphCache() {
     if (size_ != nullptr && face_) {
         std::lock_guard guard(face_->lock());
-        FT_Done_Size(static_cast<FT_Size>(size_));
+        Ft().doneSize(static_cast<FT_Size>(size_));
     }
 }
 
 void GlyphCache::Render(char32_t codePoint, Glyph& glyph) {
     auto face = static_cast<FT_Face>(face_->face());
-    FT_Activate_Size(static_cast<FT_Size>(size_));
-    if (FT_Load_Char(face, codePoint, kLoadFlags) != 0) return;
+    Ft().activateSize(static_cast<FT_Size>(size_));
+    if (Ft().loadChar(face, codePoint, kLoadFlags) != 0) return;
     FT_GlyphSlot slot = face->glyph;
-    if (bold_) FT_GlyphSlot_Embolden(slot);
-    if (italic_) FT_GlyphSlot_Oblique(slot);
+    if (bold_) Ft().glyphSlotEmbolden(slot);
+    if (italic_) Ft().glyphSlotOblique(slot);
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, kRenderMode) != 0) return;
+    if (Ft().renderGlyph(slot, kRenderMode) != 0) return;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
     glyph.left = slot->bitmap_left;

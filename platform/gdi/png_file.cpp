@@ -1,14 +1,15 @@
-#include <png.h>
-
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_on_demand.h"
 
 namespace platform {
 
 bool WritePng(const Surface& surface, const std::filesystem::path& path) {
     if (surface.empty()) return false;
+    const PngLibrary* png = PngLibrary::Load();
+    if (png == nullptr) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -26,27 +27,29 @@ bool WritePng(const Surface& surface, const std::filesystem::path& path) {
             out[3 * x + 2] = static_cast<png_byte>(row[x]);
         }
     }
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(),
-                                     static_cast<png_int_32>(w * 3), nullptr);
-    png_image_free(&image);
+    int ok = png->imageWriteToFile(&image, path.c_str(), 0, rgb.data(),
+                                   static_cast<png_int_32>(w * 3), nullptr);
+    png->imageFree(&image);
     return ok != 0;
 }
 
 std::optional<Surface> ReadPng(const std::filesystem::path& path) {
+    const PngLibrary* png = PngLibrary::Load();
+    if (png == nullptr) return std::nullopt;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    if (!png->imageBeginReadFromFile(&image, path.c_str())) return std::nullopt;
     if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        png_image_free(&image);
+        png->imageFree(&image);
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGB;
     const std::size_t w = image.width;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), static_cast<png_int_32>(w * 3),
-                               nullptr)) {
-        png_image_free(&image);
+    if (!png->imageFinishRead(&image, nullptr, rgb.data(), static_cast<png_int_32>(w * 3),
+                              nullptr)) {
+        png->imageFree(&image);
         return std::nullopt;
     }
     Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
@@ -57,7 +60,7 @@ std::optional<Surface> ReadPng(const std::filesystem::path& path) {
             row[x] = (static_cast<std::uint32_t>(in[3 * x]) << 16) |
                      (static_cast<std::uint32_t>(in[3 * x + 1]) << 8) | in[3 * x + 2];
     }
-    png_image_free(&image);
+    png->imageFree(&image);
     return s;
 }
 

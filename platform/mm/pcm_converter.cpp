@@ -1,11 +1,11 @@
 #include "platform/mm/pcm_converter.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/mm/samplerate_on_demand.h"
 
 namespace platform {
 
@@ -79,6 +79,8 @@ std::optional<Samples> ConvertToOutput(const void* data, std::size_t bytes,
         std::transform(mono.begin(), mono.end(), out.begin(), ToSample);
         return out;
     }
+    const SamplerateLibrary* samplerate = SamplerateLibrary::Load();
+    if (samplerate == nullptr) return std::nullopt;
     const double ratio = static_cast<double>(kOutputRate) / format.rate;
     const auto wanted = static_cast<std::size_t>(std::llround(static_cast<double>(frames) * ratio));
     std::vector<float> converted(wanted + 16);
@@ -88,7 +90,7 @@ std::optional<Samples> ConvertToOutput(const void* data, std::size_t bytes,
     job.data_out = converted.data();
     job.output_frames = static_cast<long>(converted.size());
     job.src_ratio = ratio;
-    if (src_simple(&job, SRC_SINC_FASTEST, 1) != 0) return std::nullopt;
+    if (samplerate->simple(&job, SRC_SINC_FASTEST, 1) != 0) return std::nullopt;
     const auto produced = static_cast<std::size_t>(job.output_frames_gen);
     out.resize(produced);
     std::transform(converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(produced),

@@ -6,24 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "sound_test_support.h"
+#include "testing/mapped_library.h"
 
 namespace platform {
 namespace {
 
-bool Mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find(library) != std::string::npos;
-}
+using testing_support::LibraryMapped;
 
 // Reads a short WAV file; exits 0 when libsndfile was not mapped before and is after.
 [[noreturn]] void ReadAFileInAFreshProcess() {
-    const bool before = Mapped("libsndfile.so");
+    const bool before = LibraryMapped("libsndfile.so");
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("sound_file_test_" + std::to_string(::getpid()) + ".wav");
     {
@@ -33,7 +28,7 @@ bool Mapped(const std::string& library) {
     const auto samples = LoadSoundFile(file);
     std::filesystem::remove(file);
     const bool decoded = samples.has_value() && !samples->empty();
-    std::exit(!before && decoded && Mapped("libsndfile.so") ? 0 : 1);
+    std::exit(!before && decoded && LibraryMapped("libsndfile.so") ? 0 : 1);
 }
 
 // A process that reads no sound file maps none of libsndfile's codecs.
