@@ -1,6 +1,7 @@
 #include "platform/user/window_directory.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,20 @@
 namespace platform {
 
 namespace {
+
+// Puts the finished file `temp` in the place of `target` at once, so that a reader sees the
+// old list or the new one, never a part. Exchanged when the target exists, then the old one
+// removed: a rename over an existing file makes ext4 write the new file's data out at once
+// (its guard for programs that replace files without syncing), a cost every change of a
+// window would pay, and the list is remade at every start anyway.
+bool ReplaceWhole(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    // No target yet, or a file system that cannot exchange.
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+}
 
 std::filesystem::path Folder(const std::filesystem::path& run) { return run / "windows"; }
 
@@ -95,8 +110,7 @@ void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
         out << text;
         if (!out) return;
     }
-    std::filesystem::rename(temp, folder / (base + ".json"), ec);
-    if (ec) return;
+    if (!ReplaceWhole(temp, folder / (base + ".json"))) return;
     written_ = version;
     writtenAny_ = true;
     writtenText_ = std::move(text);
