@@ -179,7 +179,7 @@ std::optional<std::vector<Happening>> LookAhead(const fs::path& device, LocalDat
     error = RunCopy(copy, from, seconds, events);
     if (!error.empty()) return std::nullopt;
     std::ifstream in(events);
-    return TellEvents(ReadEventLines(in));
+    return TellEvents(ReadToldEventLines(in));
 }
 
 const char* AgendaUsage() {

@@ -89,6 +89,7 @@ public:
     }
 
 private:
+    // The events looked at here are the ones IsTold names.
     void Take(const Json& line) {
         const std::string t = line.value("t", "");
         const std::string ev = line.value("ev", "");
@@ -272,15 +273,51 @@ std::vector<Happening> TellEvents(const std::vector<Json>& lines, bool firstBoot
     return Storyteller(firstBoot).Tell(lines);
 }
 
-std::vector<Json> ReadEventLines(std::istream& in) {
+namespace {
+
+// The events Storyteller::Take looks at; every other line changes nothing it tells.
+bool IsTold(std::string_view ev) {
+    for (std::string_view told :
+         {"audio", "missed", "boot", "off", "window", "power", "radio", "profile"}) {
+        if (ev == told) return true;
+    }
+    return false;
+}
+
+// The `ev` of a line as the event log writes it (`t`, then `ev`, first); nullopt when the
+// line does not begin so, and must be parsed to be known.
+std::optional<std::string_view> WrittenEventName(std::string_view text) {
+    constexpr std::string_view kEv = "\"ev\":\"";
+    constexpr std::size_t kWithin = 64;  // past `{"t":"2007-05-10T06:00:00.000",`
+    const std::size_t at = text.substr(0, kWithin).find(kEv);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t start = at + kEv.size();
+    const std::size_t end = text.find('"', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view name = text.substr(start, end - start);
+    if (name.find('\\') != std::string_view::npos) return std::nullopt;
+    return name;
+}
+
+std::vector<Json> ReadLines(std::istream& in, bool toldOnly) {
     std::vector<Json> lines;
     std::string text;
     while (std::getline(in, text)) {
+        if (toldOnly) {
+            const auto ev = WrittenEventName(text);
+            if (ev && !IsTold(*ev)) continue;
+        }
         Json line = Json::parse(text, nullptr, false);
         if (line.is_object()) lines.push_back(std::move(line));
     }
     return lines;
 }
+
+}  // namespace
+
+std::vector<Json> ReadEventLines(std::istream& in) { return ReadLines(in, false); }
+
+std::vector<Json> ReadToldEventLines(std::istream& in) { return ReadLines(in, true); }
 
 void PrintHappenings(std::ostream& out, const std::vector<Happening>& happenings, bool json) {
     std::string day;

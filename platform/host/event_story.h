@@ -26,6 +26,10 @@ std::vector<Happening> TellEvents(const std::vector<nlohmann::ordered_json>& lin
 
 // Reads an event log's lines; lines that are not JSON objects are skipped.
 std::vector<nlohmann::ordered_json> ReadEventLines(std::istream& in);
+// The same, leaving out at once, without parsing them, the lines of events that TellEvents
+// tells nothing of (most of a log: the title bar's icons, volumes, processes): the story is
+// the same, and a week's log is read in a fraction of the time.
+std::vector<nlohmann::ordered_json> ReadToldEventLines(std::istream& in);
 
 // The happenings grouped by day ("Monday 2027-01-04", then "  HH:MM:SS  text"), or as JSON
 // lines.

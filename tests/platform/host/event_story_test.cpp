@@ -1,6 +1,8 @@
 // The event log told in the user's words, as the agenda and the history tell it.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/host/event_story.h"
 
 namespace {
@@ -83,6 +85,40 @@ TEST(EventStoryTest, TheSoundsOfAlarmsAndCountdownsAreNoChimesAndCountdownsSayWh
                   "20:00:10 the phone starts again, without the program (its Startup folder does "
                   "not start it): nothing more happens",
               }));
+}
+
+TEST(EventStoryTest, ReadingOnlyTheToldLinesTellsTheSameStory) {
+    const std::vector<Json> lines = {
+        Line("05:59:00", "boot"),
+        Line("05:59:30", "tray", {{"action", "modify"}, {"id", 1}}),
+        Audio("06:00:00", "play", 1, kSound + "Orlivan.wav"),
+        Line("06:00:00", "volume", {{"value", 1}}),
+        Line("06:00:00", "process", {{"action", "start"}, {"args", "Close"}}),
+        Audio("06:00:01", "end", 1, kSound + "Orlivan.wav"),
+        Line("06:30:00", "radio", {{"state", 1}}),
+        Line("07:00:00", "profile", {{"order", 2}, {"name", "会议"}}),
+        Line("08:00:00", "power", {{"action", "reboot"}}),
+        Line("08:00:01", "boot"),
+        Line("09:00:00", "off"),
+    };
+    std::string text;
+    for (const auto& line : lines) text += line.dump() + "\n";
+    // A line of another shape is still read as a whole.
+    text += R"({"ev":"radio","t":"2027-01-04T10:00:00.000","state":5})"
+            "\n";
+    text += "not json\n";
+    std::istringstream all(text), told(text);
+    const auto every = platform::ReadEventLines(all);
+    const auto some = platform::ReadToldEventLines(told);
+    EXPECT_EQ(every.size(), lines.size() + 1);
+    EXPECT_EQ(some.size(), every.size() - 3);
+    for (const auto& line : some) {
+        EXPECT_NE(line["ev"], "tray");
+        EXPECT_NE(line["ev"], "volume");
+        EXPECT_NE(line["ev"], "process");
+    }
+    EXPECT_EQ(Told(some), Told(every));
+    EXPECT_FALSE(Told(some).empty());
 }
 
 }  // namespace
