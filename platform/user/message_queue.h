@@ -31,6 +31,17 @@ struct SentMessage {
         sent->lParam = lParam;
         return sent;
     }
+    // The record `slot` keeps, made blank, once nobody else holds it; a new one in `slot`
+    // otherwise. For what a thread sends again and again (a heartbeat each second), so that
+    // it does not allocate each time. Lock held: the record's other holders let it go under
+    // the lock.
+    static std::shared_ptr<SentMessage> BlankIn(std::shared_ptr<SentMessage>& slot) {
+        if (slot == nullptr || slot.use_count() > 1)
+            slot = std::make_shared<SentMessage>();
+        else
+            *slot = SentMessage{};
+        return slot;
+    }
 };
 
 // The message queue of one thread. Guarded by the clock's lock.
@@ -47,13 +58,7 @@ public:
     // A blank record for what the thread hands itself as a sent message (a timer's callback
     // it runs): the last one again once nobody holds it, so that a heartbeat does not
     // allocate at each period.
-    std::shared_ptr<SentMessage> BlankOwnSent() {
-        if (ownSent_ == nullptr || ownSent_.use_count() > 1)
-            ownSent_ = std::make_shared<SentMessage>();
-        else
-            *ownSent_ = SentMessage{};
-        return ownSent_;
-    }
+    std::shared_ptr<SentMessage> BlankOwnSent() { return SentMessage::BlankIn(ownSent_); }
 
     void PostQuit(int code) {
         quit_ = true;

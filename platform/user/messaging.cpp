@@ -39,21 +39,16 @@ LRESULT Call(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // A message to send from this thread, in the record of the last one when nobody holds that
-// any more: a heartbeat sends one every second. Lock held (the record's other holders let
-// it go under the lock).
+// any more: a heartbeat sends one every second. Lock held.
 std::shared_ptr<SentMessage> MessageToSendLocked(HWND hwnd, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
     thread_local std::shared_ptr<SentMessage> t_last;
-    if (t_last && t_last.use_count() == 1) {
-        *t_last = SentMessage{};
-        t_last->hwnd = hwnd;
-        t_last->message = message;
-        t_last->wParam = wParam;
-        t_last->lParam = lParam;
-    } else {
-        t_last = SentMessage::Of(hwnd, message, wParam, lParam);
-    }
-    return t_last;
+    auto sent = SentMessage::BlankIn(t_last);
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    return sent;
 }
 
 // The procedure of a window of this process, or null. Lock held.

@@ -63,7 +63,6 @@ void WindowDirectory::WithdrawLocked() {
     std::filesystem::remove(Folder(run_) / (base + ".lock"), ec);
     ::close(lockFd_);
     lockFd_ = -1;
-    writtenAny_ = false;
     written_ = 0;
     writtenText_.clear();
 }
@@ -76,7 +75,7 @@ void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
         run_ = run;
         process_ = process;
     }
-    if (writtenAny_ && version <= written_) return;
+    if (!writtenText_.empty() && version <= written_) return;
     const std::filesystem::path folder = Folder(run);
     const std::string base = std::to_string(process);
     std::error_code ec;
@@ -99,7 +98,7 @@ void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
     }
     doc["windows"] = list;
     std::string text = doc.dump();
-    if (writtenAny_ && text == writtenText_) {
+    if (text == writtenText_) {
         written_ = version;
         return;
     }
@@ -112,7 +111,6 @@ void WindowDirectory::Publish(const std::filesystem::path& run, DWORD process,
     }
     if (!ReplaceWhole(temp, folder / (base + ".json"))) return;
     written_ = version;
-    writtenAny_ = true;
     writtenText_ = std::move(text);
 }
 

@@ -64,10 +64,9 @@ private:
     DWORD process_ = 0;
     int lockFd_ = -1;
     std::uint64_t written_ = 0;
-    bool writtenAny_ = false;
-    // What the file holds: a change that leaves every published field as it was (a window
-    // moved, restyled or repainted) writes nothing, and so does not make the other
-    // processes list the folder again.
+    // What the file holds, empty before the first write: a change that leaves every
+    // published field as it was (a window moved, restyled or repainted) writes nothing, and
+    // so does not make the other processes list the folder again.
     std::string writtenText_;
 };
 
