@@ -43,6 +43,10 @@ void MarkReleasable(HDC hdc, HWND window) {
     }
 }
 
+void HoldWhileOpen(HDC hdc, std::shared_ptr<const void> holder) {
+    if (auto dc = DcFrom(hdc)) dc->holder = std::move(holder);
+}
+
 void SetScreenSurface(Surface* surface) {
     std::lock_guard guard(g_hooksLock);
     g_screen = surface;

@@ -50,6 +50,7 @@ public:
     // Set by GetDC, so that ReleaseDC knows to delete the context.
     bool fromGetDC = false;
     HWND window = nullptr;
+    std::shared_ptr<const void> holder;  // HoldWhileOpen's
 
     // Selections. The handles are what SelectObject hands back.
     std::shared_ptr<Pen> pen;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,6 +24,9 @@ HDC CreateSurfaceDC(Surface& surface, POINT origin, RECT clip);
 HDC CreateSurfaceDC(Surface& surface, POINT origin, const Region& clip);
 // Lets ReleaseDC(window, hdc) delete a context handed out by GetDC for `window`.
 void MarkReleasable(HDC hdc, HWND window);
+// `holder` is kept as long as the context is open: its owner counts the contexts open
+// on its pixels.
+void HoldWhileOpen(HDC hdc, std::shared_ptr<const void> holder);
 
 // The phone's screen, for GetDC(NULL); null (the default) gives a context that draws
 // nowhere but is still 32-bit compatible. The surface must outlive its use.

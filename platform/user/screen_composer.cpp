@@ -14,7 +14,7 @@ void ComposeScreenLocked(Surface& screen) {
     const auto& order = user.windows.topLevels();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Window* w = user.windows.Get(*it);
-        if (w == nullptr || !w->IsVisibleStyle() || w->front.empty()) continue;
+        if (w == nullptr || !w->IsVisibleStyle() || !w->shown.shown()) continue;
         Region area(w->rect);
         if (w->shape) {
             Region shaped = *w->shape;
@@ -22,14 +22,15 @@ void ComposeScreenLocked(Surface& screen) {
             area = Region::Combine(area, shaped, Region::Op::And);
         }
         area = area.Intersected(bounds);
-        const RECT frontOnScreen{w->rect.left, w->rect.top, w->rect.left + w->front.width(),
-                                 w->rect.top + w->front.height()};
-        area = area.Intersected(frontOnScreen);
+        const RECT shownOnScreen{w->rect.left, w->rect.top, w->rect.left + w->shown.width(),
+                                 w->rect.top + w->shown.height()};
+        area = area.Intersected(shownOnScreen);
         for (const RECT& r : area.rects()) {
             for (LONG y = r.top; y < r.bottom; ++y) {
-                const std::uint32_t* source = w->front.Row(static_cast<int>(y - w->rect.top));
-                std::copy(source + (r.left - w->rect.left), source + (r.right - w->rect.left),
-                          screen.Row(static_cast<int>(y)) + r.left);
+                w->shown.CopyRow(*w->surface, static_cast<int>(y - w->rect.top),
+                                 static_cast<int>(r.left - w->rect.left),
+                                 static_cast<int>(r.right - w->rect.left),
+                                 screen.Row(static_cast<int>(y)) + r.left);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/shown_pixels.h"
 #include "platform/user/window_class.h"
 #include "winuser.h"
 
@@ -69,13 +70,14 @@ struct Window {
     bool destroying = false;  // DestroyWindow has begun
 
     // Top-level windows own the pixels of themselves and their children: `surface` is
-    // drawn by the window's thread, `front` is what the screen shows, copied over when
-    // the thread has finished drawing. Surfaces are never made smaller and an outgrown
-    // one is kept until the window goes, so that a device context never outlives its
-    // pixels.
+    // drawn by the window's thread and shown once the thread has finished drawing
+    // (`shown`). Surfaces are never made smaller and an outgrown one is kept until the
+    // window goes, so that a device context never outlives its pixels. `contexts` is
+    // held by each device context open on the surface, and by the window.
     std::unique_ptr<Surface> surface;
     std::vector<std::unique_ptr<Surface>> retired;
-    Surface front;
+    ShownPixels shown;
+    std::shared_ptr<const int> contexts;
     RECT dirty;  // what was drawn on `surface` since the last copy, in surface coordinates
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }

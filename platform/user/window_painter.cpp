@@ -27,15 +27,30 @@ Surface& EnsureSurfaceLocked(Window* root) {
     const int width = std::max<int>(root->rect.right - root->rect.left, 1);
     const int height = std::max<int>(root->rect.bottom - root->rect.top, 1);
     if (!root->surface || root->surface->width() < width || root->surface->height() < height) {
-        if (root->surface) root->retired.push_back(std::move(root->surface));
+        if (root->surface) {
+            root->shown.BeforeReplacing(*root->surface);
+            root->retired.push_back(std::move(root->surface));
+        }
         root->surface = std::make_unique<Surface>(width, height);
         root->surface->Fill(0xFFFFFF);
         root->dirty = RECT{0, 0, width, height};
     }
+    if (!root->contexts) root->contexts = std::make_shared<const int>(0);
     return *root->surface;
 }
 
-void MarkDirtyLocked(Window* root, const RECT& box) { root->dirty = Union(root->dirty, box); }
+// Called before `box` is drawn on, so that the screen goes on showing it as it was.
+void MarkDirtyLocked(Window* root, const RECT& box) {
+    root->shown.BeforeDrawing(*root->surface, box);
+    root->dirty = Union(root->dirty, box);
+}
+
+// A context onto the root's surface, which the root counts while it is open.
+HDC CreateWindowSurfaceDC(Window* root, POINT origin, const Region& clip) {
+    HDC dc = CreateSurfaceDC(*root->surface, origin, clip);
+    HoldWhileOpen(dc, root->contexts);
+    return dc;
+}
 
 void DrawFrameLocked(Window* w) {
     const int frame = WindowTable::FrameWidth(*w);
@@ -51,27 +66,18 @@ void DrawFrameLocked(Window* w) {
     const Region clip =
         Region::Combine(user.windows.VisibleOnSurface(w, false), Region(client), Region::Op::Diff);
     if (clip.empty()) return;
+    MarkDirtyLocked(root, clip.Box());
     HDC dc = CreateSurfaceDC(surface, origin, clip);
     for (int ring = 0; ring < frame; ++ring) {
         const RECT r{ring, ring, width - ring, height - ring};
         FillRect(dc, &r, GetSysColorBrush(ring == 0 ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
     }
     DeleteDC(dc);
-    MarkDirtyLocked(root, clip.Box());
 }
 
 void PresentLocked(Window* root, bool clear) {
     if (!root->surface || RectEmpty(root->dirty)) return;
-    const Surface& back = *root->surface;
-    if (root->front.width() != back.width() || root->front.height() != back.height()) {
-        root->front = back;
-    } else {
-        const RECT box = RectIntersection(root->dirty, RECT{0, 0, back.width(), back.height()});
-        for (LONG y = box.top; y < box.bottom; ++y) {
-            std::copy(back.Row(y) + box.left, back.Row(y) + box.right,
-                      root->front.Row(y) + box.left);
-        }
-    }
+    root->shown.Present(*root->surface, root->contexts.use_count() > 1);
     if (clear) root->dirty = RECT{};
     User().ScreenChanged();
 }
@@ -193,13 +199,13 @@ HDC BeginWindowPaint(HWND hwnd, PAINTSTRUCT* paint) {
         }
         user.windows.PaintStateChanged(*w);
         Window* root = user.windows.Root(w);
-        Surface& surface = EnsureSurfaceLocked(root);
+        EnsureSurfaceLocked(root);
         const POINT origin = user.windows.ClientOriginOnSurface(w);
         Region clip = update;
         clip.Offset(origin.x, origin.y);
         clip = Region::Combine(clip, user.windows.VisibleOnSurface(w, true), Region::Op::And);
         MarkDirtyLocked(root, clip.Box());
-        dc = CreateSurfaceDC(surface, origin, clip);
+        dc = CreateWindowSurfaceDC(root, origin, clip);
         *paint = PAINTSTRUCT{};
         paint->hdc = dc;
         paint->rcPaint = RectIntersection(update.Box(), WindowTable::ClientRect(*w));
@@ -222,13 +228,13 @@ HDC WindowContext(HWND hwnd, bool client) {
     Window* w = user.windows.Get(hwnd);
     if (w == nullptr) return nullptr;
     Window* root = user.windows.Root(w);
-    Surface& surface = EnsureSurfaceLocked(root);
+    EnsureSurfaceLocked(root);
     const POINT origin =
         client ? user.windows.ClientOriginOnSurface(w) : user.windows.WindowOriginOnSurface(w);
     const Region clip = user.windows.VisibleOnSurface(w, client);
     // Marked now: what is drawn through it shows once the thread next waits.
     MarkDirtyLocked(root, clip.Box());
-    HDC dc = CreateSurfaceDC(surface, origin, clip);
+    HDC dc = CreateWindowSurfaceDC(root, origin, clip);
     MarkReleasable(dc, hwnd);
     return dc;
 }
