@@ -4,11 +4,12 @@
 
 namespace platform {
 
-// Lets go of the pages of this process's executable that its start-up brought in: its code,
-// constants and symbol tables, the parts of the binary that are never written. The kernel
-// maps a binary in large pieces around each first touch, so a started phone holds most of
-// it; the pages stay in the page cache, and one that is used again comes back at its next
-// touch without reading the disk. A phone left running then holds the code it runs.
+// Lets go of the pages of this process's executable and libraries that its start-up
+// brought in: their code, constants and symbol tables, the parts of a binary that are never
+// written. The kernel maps a binary in pieces of 64 KiB around each first touch, so a
+// started phone holds most of it; the pages stay in the page cache, and one that is used
+// again comes back at its next touch without reading the disk. A phone left running then
+// holds the code it runs, which the link keeps together (cmake/Linking.cmake).
 void ReleaseStartUpPages();
 
 // WaitForMultipleObjects (any one of `handles`, no time limit) for the phone that owns the
