@@ -51,6 +51,10 @@ std::string PhoneScriptTarget::DumpWindows(const std::string& file) {
 }
 
 std::string PhoneScriptTarget::RunProgram(const std::string& commandLine) {
+    // As a user taps the icon: on a phone that has done what it was doing, such as starting
+    // the program on its screen. Otherwise another process could start before that program
+    // has made itself known, and be taken for the first.
+    LetThePhoneSettle();
     if (ScreenProgram::Instance().Start(ToUtf16(commandLine))) {
         AwaitProgramSettled();
         return "";

@@ -62,6 +62,26 @@ TEST_F(PhoneStartTest, AScriptedRunStartsTheProgramAgainAndLogsIt) {
     EXPECT_EQ(processes[1]["pid"], processes[0]["pid"]);
 }
 
+// A run at once finds the program the phone started on its screen, as a tap would: the
+// process it starts hands over to that program and ends. Were it started before that program
+// had made itself known, it would be taken for the first, and the run would wait for ever
+// (a race, lost mostly when the machine is busy).
+TEST_F(PhoneStartTest, ARunAtOnceFindsTheProgramOnTheScreenAndItsProcessEnds) {
+    Write("s.txt", "run \\Program Files\\鸣钟精灵\\Orlivan.exe 再一个\nquit\n");
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::filesystem::remove_all(device());
+        const auto r =
+            Phone({"--script", file("s.txt").string(), "--events", file("e.log").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto processes = EventsOf(ReadEvents(file("e.log")), "process");
+        ASSERT_EQ(processes.size(), 2u);
+        EXPECT_EQ(processes[0]["args"], "\\Program Files\\鸣钟精灵\\Orlivan.exe 再一个");
+        EXPECT_EQ(processes[1]["action"], "exit");
+        EXPECT_EQ(processes[1]["code"], 0);
+    }
+}
+
 TEST_F(PhoneStartTest, EachRunBeginsItsEventLogAfreshAndWhatItStartsWritesOn) {
     Write("e.log", "{\"t\":\"2001-01-01T00:00:00.000\",\"ev\":\"boot\"}\n");
     Write("s.txt", "wait 1s\nrun Close\nwait 1s\n");
