@@ -34,10 +34,13 @@ protected:
         EXPECT_EQ(wm.WindowCount(), windows_) << "a window outlived the test";
         EXPECT_EQ(wm.TimerCount(), timers_) << "a timer outlived the test";
         EXPECT_EQ(wm.HotkeyCount(), hotkeys_) << "a hotkey outlived the test";
-        // Nothing left over for the next test.
+        // Nothing left over for the next test. A window that outlived a failed test may ask
+        // to be painted again and again, which no peek takes away: the drain gives up.
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        int left = 10000;
+        while (left-- > 0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+        EXPECT_GE(left, 0) << "messages kept coming after the test";
         VirtualClockTest::TearDown();
     }
 
