@@ -26,7 +26,7 @@ add_compile_options(-ffunction-sections)
 
 # The code an idle phone runs, every second and every minute, placed together at the start
 # of the executable's code. A running phone lets go of its code pages once it has started
-# (start_up_pages.h); a page comes back when it is run again, and the kernel maps the
+# (unused_pages.h); a page comes back when it is run again, and the kernel maps the
 # pages around it with it (64 KiB on x86-64). Spread over the whole executable, the
 # heartbeat alone brought back two thirds of it; together it is a few of those windows.
 # `cmake/hot_text.txt` lists the functions by their symbols (bench/record_hot_text.py

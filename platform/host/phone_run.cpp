@@ -31,7 +31,7 @@
 #include "platform/host/phone_window.h"
 #include "platform/host/script.h"
 #include "platform/host/script_runner.h"
-#include "platform/host/start_up_pages.h"
+#include "platform/host/unused_pages.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/device_paths.h"
 #include "platform/kernel/device_session.h"
@@ -469,7 +469,7 @@ PhoneRun::Ending PhoneRun::RunProgram() {
         if (inherited_)
             WaitForSingleObject(waits[0], INFINITE);
         else
-            WaitLettingGoOfStartUp(2, waits);
+            WaitLettingGoOfUnusedPages(2, waits);
     }
     Ending ending;
     if (!inherited_ && power.Requested()) {

@@ -10,7 +10,7 @@
 
 #include "platform/hardware/current_model.h"
 #include "platform/host/phone_screen.h"
-#include "platform/host/start_up_pages.h"
+#include "platform/host/unused_pages.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_manager.h"
 #include "winbase.h"
@@ -56,7 +56,7 @@ bool PhoneWindow::Run(HANDLE programEnded, HANDLE goingDown) {
     // Wakes the window when the program has ended or the phone goes down.
     std::thread watcher([programEnded, goingDown, running, desktop = desktop_] {
         const HANDLE waits[] = {programEnded, goingDown};
-        WaitLettingGoOfStartUp(goingDown != nullptr ? 2 : 1, waits);
+        WaitLettingGoOfUnusedPages(goingDown != nullptr ? 2 : 1, waits);
         *running = false;
         desktop->wake();
     });

@@ -1,6 +1,7 @@
-#include "platform/host/start_up_pages.h"
+#include "platform/host/unused_pages.h"
 
 #include <link.h>
+#include <malloc.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@ namespace {
 // Long after the program's first window is shown (tens of milliseconds) and after its
 // first heartbeats, which build what the heartbeat keeps (a second after the window).
 constexpr DWORD kStartUpMs = 5000;
+// Then as often as a passing piece of work may have brought pages in: an hourly chime
+// brings back most of the executable. Each time costs the idle code's few pieces, which
+// come back at the next heartbeat.
+constexpr DWORD kAgainMs = 5 * 60 * 1000;
 
 // For each object the loader lists (the executable, then the libraries), only the segments
 // that are never written are let go: those hold nothing but what the file holds (a written
@@ -39,15 +44,19 @@ int ReleaseReadOnlySegments(dl_phdr_info* info, std::size_t, void*) {
 
 }  // namespace
 
-void ReleaseStartUpPages() { ::dl_iterate_phdr(ReleaseReadOnlySegments, nullptr); }
+void ReleaseUnusedPages() {
+    ::dl_iterate_phdr(ReleaseReadOnlySegments, nullptr);
+    ::malloc_trim(0);
+}
 
-DWORD WaitLettingGoOfStartUp(DWORD count, const HANDLE* handles) {
-    if (!Clock::Instance().IsVirtual()) {
-        const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, kStartUpMs);
+DWORD WaitLettingGoOfUnusedPages(DWORD count, const HANDLE* handles) {
+    if (Clock::Instance().IsVirtual())
+        return WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+    for (DWORD limit = kStartUpMs;; limit = kAgainMs) {
+        const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, limit);
         if (woken != WAIT_TIMEOUT) return woken;
-        ReleaseStartUpPages();
+        ReleaseUnusedPages();
     }
-    return WaitForMultipleObjects(count, handles, FALSE, INFINITE);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/host/start_up_pages.h"
+#include "platform/host/unused_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,13 @@ std::string Snapshot() {
            std::to_string(call(1)) + " " + kWords[0] + kWords[1] + kWords[2];
 }
 
-// The process goes on as before once its start-up pages are let go, again and again: its
+// The process goes on as before once its unused pages are let go, again and again: its
 // code and constants come back as they were, and the tables written at start-up are kept.
-TEST(StartUpPages, TheProcessRunsOnAsBefore) {
+TEST(UnusedPages, TheProcessRunsOnAsBefore) {
     const std::string before = Snapshot();
     EXPECT_EQ(before, "4 42 2 codeconstantssymbols");
     for (int i = 0; i < 3; ++i) {
-        platform::ReleaseStartUpPages();
+        platform::ReleaseUnusedPages();
         EXPECT_EQ(Snapshot(), before);
     }
 }
