@@ -25,6 +25,16 @@ void Paint(Surface& surface, const RECT& box, std::uint32_t colour) {
 constexpr std::uint32_t kOld = 0x111111;
 constexpr std::uint32_t kNew = 0x222222;
 
+// A window of 8 x 4 pixels in kOld, presented and shown.
+struct ShownWindow {
+    ShownWindow() {
+        Paint(surface, RECT{0, 0, 8, 4}, kOld);
+        shown.Present(surface, false);
+    }
+    Surface surface{8, 4};
+    ShownPixels shown;
+};
+
 TEST(ShownPixelsTest, NothingIsShownUntilTheFirstPresentation) {
     Surface surface(8, 4);
     ShownPixels shown;
@@ -37,10 +47,9 @@ TEST(ShownPixelsTest, NothingIsShownUntilTheFirstPresentation) {
 }
 
 TEST(ShownPixelsTest, WhatIsBeingDrawnShowsAsItWasUntilPresentedAndTheRestFromTheSurface) {
-    Surface surface(8, 4);
-    Paint(surface, RECT{0, 0, 8, 4}, kOld);
-    ShownPixels shown;
-    shown.Present(surface, false);
+    ShownWindow w;
+    Surface& surface = w.surface;
+    ShownPixels& shown = w.shown;
 
     shown.BeforeDrawing(surface, RECT{2, 1, 5, 3});
     Paint(surface, RECT{2, 1, 5, 3}, kNew);
@@ -56,10 +65,9 @@ TEST(ShownPixelsTest, WhatIsBeingDrawnShowsAsItWasUntilPresentedAndTheRestFromTh
 }
 
 TEST(ShownPixelsTest, DrawingThatGrowsKeepsWhatWasShownNotWhatWasDrawnMeanwhile) {
-    Surface surface(8, 4);
-    Paint(surface, RECT{0, 0, 8, 4}, kOld);
-    ShownPixels shown;
-    shown.Present(surface, false);
+    ShownWindow w;
+    Surface& surface = w.surface;
+    ShownPixels& shown = w.shown;
 
     shown.BeforeDrawing(surface, RECT{0, 0, 2, 2});
     Paint(surface, RECT{0, 0, 2, 2}, kNew);
@@ -70,10 +78,9 @@ TEST(ShownPixelsTest, DrawingThatGrowsKeepsWhatWasShownNotWhatWasDrawnMeanwhile)
 }
 
 TEST(ShownPixelsTest, AContextStillOpenAtPresentationKeepsItsAreaAside) {
-    Surface surface(8, 4);
-    Paint(surface, RECT{0, 0, 8, 4}, kOld);
-    ShownPixels shown;
-    shown.Present(surface, false);
+    ShownWindow w;
+    Surface& surface = w.surface;
+    ShownPixels& shown = w.shown;
 
     shown.BeforeDrawing(surface, RECT{0, 0, 4, 4});
     Paint(surface, RECT{0, 0, 4, 4}, kNew);
