@@ -45,6 +45,13 @@ RECT RectIntersection(const RECT& a, const RECT& b) {
     return r;
 }
 
+RECT RectUnion(const RECT& a, const RECT& b) {
+    if (RectEmpty(a)) return RectEmpty(b) ? RECT{} : b;
+    if (RectEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
 Region::Region(const RECT& rect) {
     RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
            std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};

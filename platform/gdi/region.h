@@ -37,6 +37,8 @@ private:
 
 bool RectEmpty(const RECT& r);
 RECT RectIntersection(const RECT& a, const RECT& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+RECT RectUnion(const RECT& a, const RECT& b);
 
 // A region as a drawing object (HRGN).
 class RegionObject : public GdiObject {

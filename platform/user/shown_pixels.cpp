@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/region.h"
+#include "winuser.h"
 
 namespace platform {
 
@@ -26,18 +27,8 @@ void ShownPixels::BeforeDrawing(const Surface& surface, const RECT& box) {
     if (!shown()) return;
     const RECT drawn = RectIntersection(
         box, RECT{0, 0, std::min(width_, surface.width()), std::min(height_, surface.height())});
-    if (RectEmpty(drawn)) return;
-    if (RectEmpty(kept_)) {
-        kept_ = drawn;
-        keptPixels_.resize(PixelCount(kept_));
-        CopyFromSurface(surface);
-        return;
-    }
-    const RECT grown{std::min(kept_.left, drawn.left), std::min(kept_.top, drawn.top),
-                     std::max(kept_.right, drawn.right), std::max(kept_.bottom, drawn.bottom)};
-    if (grown.left == kept_.left && grown.top == kept_.top && grown.right == kept_.right &&
-        grown.bottom == kept_.bottom)
-        return;
+    const RECT grown = RectUnion(kept_, drawn);
+    if (EqualRect(&grown, &kept_)) return;  // nothing drawn, or only where already kept
     // Outside what was kept nothing has been drawn yet: the surface still holds it as shown.
     const RECT old = kept_;
     std::vector<std::uint32_t> oldPixels = std::move(keptPixels_);

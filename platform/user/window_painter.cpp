@@ -13,13 +13,6 @@ namespace platform {
 
 namespace {
 
-RECT Union(const RECT& a, const RECT& b) {
-    if (RectEmpty(a)) return b;
-    if (RectEmpty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 // The window's own size: a soft-key bar holds a strip, not a screen (it and its front
 // copy would be 600 KB of a 240 x 320 phone). A window made larger gets new pixels, and
 // is drawn again whole, as every resize of a top-level window is.
@@ -42,7 +35,7 @@ Surface& EnsureSurfaceLocked(Window* root) {
 // Called before `box` is drawn on, so that the screen goes on showing it as it was.
 void MarkDirtyLocked(Window* root, const RECT& box) {
     root->shown.BeforeDrawing(*root->surface, box);
-    root->dirty = Union(root->dirty, box);
+    root->dirty = RectUnion(root->dirty, box);
 }
 
 // A context onto the root's surface, which the root counts while it is open.
